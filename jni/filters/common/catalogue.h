@@ -1,0 +1,26 @@
+// The registration table: every filter name of both back ends, in load order, with its
+// creator and the parameters it publishes.
+#pragma once
+
+#include <cstddef>
+
+#include "common/parameter_spec.h"
+#include "common/plugs.h"
+
+enum class Backend { kGLES, kCPU };
+
+struct CatalogueEntry {
+  Backend backend;
+  const char* name;
+  PlugCreateFunc create;
+  ParameterList parameters;  // the filter's own, without those of its back end's base
+};
+
+// Every registration in the order it is made at load time.
+const CatalogueEntry* catalogueEntries(size_t* count);
+
+// The entry registered as `name` on `backend`, or null.
+const CatalogueEntry* findCatalogueEntry(Backend backend, const char* name);
+
+// The parameters every filter of `backend` inherits from its base.
+ParameterList baseParameters(Backend backend);

@@ -1,0 +1,3 @@
+#include "common/filter.h"
+
+Filter::~Filter() = default;

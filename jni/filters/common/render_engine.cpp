@@ -1,0 +1,38 @@
+#include "common/render_engine.h"
+
+#include <new>
+
+#include "common/engine_log.h"
+#include "common/filter_factory.h"
+#include "common/string_copy.h"
+
+RenderEngine::RenderEngine(const char* path, int type)
+    : renderType(type), cacheFilePath(nullptr), filterFactory(nullptr) {
+  cacheFilePath = copyString(path);
+  ENGINE_LOG(kLogDebug, "cacheFilePath:%s", cacheFilePath != nullptr ? cacheFilePath : "(null)");
+  if (renderType == kRenderTypeCPU) {
+    filterFactory = new (std::nothrow) FilterFactoryRS(cacheFilePath);
+  } else if (renderType == kRenderTypeGLES) {
+    filterFactory = new (std::nothrow) FilterFactoryGLES();
+  } else {
+    ENGINE_LOG(kLogError, "render type is wrong !!!");
+  }
+}
+
+RenderEngine::~RenderEngine() { release(); }
+
+void* RenderEngine::createFilter(const char* name) {
+  if (name == nullptr || filterFactory == nullptr) return nullptr;
+  return filterFactory->createFilter(name);
+}
+
+int RenderEngine::getRenderType() { return renderType; }
+
+const char* RenderEngine::getCacheFilePath() { return cacheFilePath; }
+
+void RenderEngine::release() {
+  delete filterFactory;
+  filterFactory = nullptr;
+  delete[] cacheFilePath;
+  cacheFilePath = nullptr;
+}

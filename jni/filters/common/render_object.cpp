@@ -1,0 +1,151 @@
+#include "common/render_object.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "common/gles.h"
+#include "common/gles_utils.h"
+#include "common/render_engine.h"
+
+namespace {
+
+constexpr const char* kFile = "jni/filters/common/render_object";
+
+#define CHECK_GL(name) checkGLErrorDetail(kFile, __LINE__, name)
+
+// The GL format of a depth, or 0 when the depth has no texture storage.
+GLenum format_of(int depth) {
+  switch (depth) {
+    case kDepthRGBA:
+      return GL_RGBA;
+    case kDepthRGB:
+      return GL_RGB;
+    case kDepthLuminance:
+      return GL_LUMINANCE;
+    default:
+      return 0;
+  }
+}
+
+void set_standard_parameters(GLenum target) {
+  glTexParameterf(target, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameterf(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(target, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(target, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  CHECK_GL("glTexParameterf");
+}
+
+int kind_of(int renderType) {
+  if (renderType == kRenderTypeGLES) return kKindTexture;
+  if (renderType == kRenderTypeCPU) return kKindPixels;
+  return kKindNone;
+}
+
+// width x height x depth in bytes, or 0 when it is negative, zero or overflows.
+size_t buffer_bytes(int width, int height, int depth) {
+  if (width <= 0 || height <= 0 || depth <= 0) return 0;
+  const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * static_cast<uint64_t>(depth);
+  if (bytes > static_cast<uint64_t>(PTRDIFF_MAX)) return 0;
+  return static_cast<size_t>(bytes);
+}
+
+}  // namespace
+
+RenderObject::RenderObject(int renderType, int w, int h)
+    : pixels(nullptr), ownsPixels(false), texture(0), target(0), type(kind_of(renderType)), width(w), height(h),
+      depth(kDepthRGBA) {
+  if (type == kKindTexture) {
+    createTexture(nullptr);
+  } else if (type == kKindPixels) {
+    allocateOwnedBuffer();
+  }
+}
+
+RenderObject::RenderObject(int renderType, void* data, int w, int h, RenderObjectDepthType d)
+    : pixels(nullptr), ownsPixels(false), texture(0), target(0), type(kind_of(renderType)), width(w), height(h),
+      depth(d) {
+  if (type == kKindTexture) {
+    createTexture(data);
+  } else if (type == kKindPixels) {
+    pixels = data;
+  }
+}
+
+RenderObject::RenderObject(int renderType, unsigned int existingTexture, unsigned int existingTarget, int w, int h)
+    : pixels(nullptr), ownsPixels(false), texture(existingTexture), target(existingTarget),
+      type(kind_of(renderType)), width(w), height(h), depth(kDepthRGBA) {
+  if (type == kKindTexture) {
+    glBindTexture(target, texture);
+    CHECK_GL("glBindTexture");
+    set_standard_parameters(target);
+    glBindTexture(target, 0);
+    CHECK_GL("glBindTexture");
+  } else if (type == kKindPixels) {
+    allocateOwnedBuffer();
+  }
+}
+
+RenderObject::~RenderObject() { release(); }
+
+void RenderObject::createTexture(const void* data) {
+  target = GL_TEXTURE_2D;
+  glGenTextures(1, &texture);
+  CHECK_GL("glGenTextures");
+  glBindTexture(target, texture);
+  CHECK_GL("glBindTexture");
+  specifyStorage(data);
+  set_standard_parameters(target);
+  glBindTexture(target, 0);
+  CHECK_GL("glBindTexture");
+}
+
+void RenderObject::specifyStorage(const void* data) {
+  const GLenum format = format_of(depth);
+  if (format == 0) return;
+  // Rows of RGB and luminance tables are packed without gaps.
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(target, 0, static_cast<GLint>(format), width, height, 0, format, GL_UNSIGNED_BYTE, data);
+  CHECK_GL("glTexImage2D");
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+}
+
+void RenderObject::allocateOwnedBuffer() {
+  ownsPixels = true;
+  const size_t bytes = buffer_bytes(width, height, depth);
+  pixels = bytes == 0 ? nullptr : std::malloc(bytes);
+}
+
+void RenderObject::setSize(int w, int h) {
+  if (w == width && h == height) return;
+  width = w;
+  height = h;
+  if (type == kKindTexture) {
+    glBindTexture(target, texture);
+    CHECK_GL("glBindTexture");
+    specifyStorage(nullptr);
+    set_standard_parameters(target);
+    glBindTexture(target, 0);
+    CHECK_GL("glBindTexture");
+  } else if (type == kKindPixels && ownsPixels) {
+    std::free(pixels);
+    allocateOwnedBuffer();
+  }
+}
+
+void RenderObject::setWidth(int w) { setSize(w, height); }
+
+void RenderObject::setHeight(int h) { setSize(width, h); }
+
+void RenderObject::setPixels(void* p) {
+  if (ownsPixels && pixels != nullptr) std::free(pixels);
+  pixels = p;
+  ownsPixels = false;
+}
+
+void RenderObject::release() {
+  if (ownsPixels && pixels != nullptr) {
+    std::free(pixels);
+    pixels = nullptr;
+    ownsPixels = false;
+  }
+}

@@ -1,0 +1,157 @@
+#include "gles/image_filter_gles.h"
+
+#include <cstring>
+#include <new>
+
+#include "common/engine_log.h"
+#include "common/gles.h"
+#include "common/gles_utils.h"
+#include "common/render_object.h"
+#include "gles/shader_source.h"
+
+namespace {
+
+constexpr const char* kFile = "jni/filters/gles/image_filter_gles";
+
+#define CHECK_GL(name) checkGLErrorDetail(kFile, __LINE__, name)
+
+constexpr float kDefaultPosVertices[8] = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f};
+// Texture row 0 lands at the top of the drawn quad.
+constexpr float kDefaultTexVertices[8] = {0.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f};
+
+enum ParameterIndex { kPosVertices = 0, kTexVertices = 1 };
+
+}  // namespace
+
+ImageFilterGL::ImageFilterGL(const char* /*argument*/) : ready2D(false), readyOES(false), framebuffer(0) {
+  std::memcpy(posVertices, kDefaultPosVertices, sizeof(posVertices));
+  std::memcpy(texVertices, kDefaultTexVertices, sizeof(texVertices));
+  glGenFramebuffers(1, &framebuffer);
+  CHECK_GL("glGenFramebuffers");
+}
+
+ImageFilterGL::~ImageFilterGL() {
+  std::lock_guard<std::mutex> lock(mutex);
+  releaseGraphics();
+}
+
+void ImageFilterGL::setParameters(const char* name, void* value) {
+  if (value == nullptr) return;
+  switch (findParameter(parameterList(kParameters), name)) {
+    case kPosVertices:
+      std::memcpy(posVertices, value, sizeof(posVertices));
+      break;
+    case kTexVertices:
+      std::memcpy(texVertices, value, sizeof(texVertices));
+      break;
+    default:
+      break;
+  }
+}
+
+void ImageFilterGL::setROI(int x, int y, int width, int height) { roi.set(x, y, x + width, y + height); }
+
+int ImageFilterGL::getParameterType(const char* name) { return parameterTypeOf(parameterList(kParameters), name); }
+
+const char* ImageFilterGL::getName() const { return "ImageFilterGL"; }
+
+void ImageFilterGL::release() {
+  std::lock_guard<std::mutex> lock(mutex);
+  releaseGraphics();
+}
+
+void ImageFilterGL::releaseGraphics() {
+  program2D.release();
+  ready2D = false;
+  programOES.release();
+  readyOES = false;
+  if (framebuffer != 0) {
+    glDeleteFramebuffers(1, &framebuffer);
+    CHECK_GL("glDeleteFramebuffers");
+    framebuffer = 0;
+  }
+}
+
+void ImageFilterGL::setupGraphics() {
+  if (!ready2D) ready2D = program2D.setup(getVertexShader(), getFragmentShader());
+  if (!readyOES) readyOES = programOES.setup(getVertexShader(), getFragmentShaderOES());
+  if (framebuffer == 0) {
+    glGenFramebuffers(1, &framebuffer);
+    CHECK_GL("glGenFramebuffers");
+  }
+}
+
+void ImageFilterGL::initParameters() {}
+
+void ImageFilterGL::updateParameters(ShaderProgram* /*program*/) {}
+
+const char* ImageFilterGL::getVertexShader() const { return kVertexShader; }
+
+const char* ImageFilterGL::getFragmentShader() const { return kPassThroughFragmentShader; }
+
+const char* ImageFilterGL::getFragmentShaderOES() const { return kPassThroughFragmentShaderOES; }
+
+void ImageFilterGL::process(RenderObject* source, RenderObject* target) {
+  std::lock_guard<std::mutex> lock(mutex);
+  ENGINE_LOG(kLogVerbose, "ImageFilterGL  process");
+  if (source == nullptr) return;
+  if (!ready2D || !readyOES) {
+    setupGraphics();
+    initParameters();
+  }
+  ShaderProgram* program = nullptr;
+  if (source->getTarget() == GL_TEXTURE_EXTERNAL_OES) {
+    program = &programOES;
+  } else if (source->getTarget() == GL_TEXTURE_2D) {
+    program = &program2D;
+  } else {
+    roi.setEmpty();
+    return;
+  }
+
+  if (target != nullptr) {
+    if (framebuffer != 0 && target->getTexture() != 0) {
+      glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, target->getTarget(), target->getTexture(), 0);
+      CHECK_GL("glFramebufferTexture2D");
+      checkFramebufferStatus("glFramebufferTexture2D");
+    } else {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      CHECK_GL("glBindFramebuffer");
+    }
+  }
+  if (program->beginScene()) draw(program, source, target);
+  if (target != nullptr) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    CHECK_GL("glBindFramebuffer");
+  }
+  roi.setEmpty();
+}
+
+void ImageFilterGL::draw(ShaderProgram* program, RenderObject* source, RenderObject* target) {
+  program->setPosVertices(posVertices);
+  program->setTexVertices(texVertices);
+  if (target != nullptr) {
+    program->setViewport(0, 0, target->getWidth(), target->getHeight());
+    if (!roi.isEmpty()) program->setClip(roi.getLeft(), roi.getTop(), roi.getWidth(), roi.getHeight());
+  } else if (roi.isEmpty()) {
+    program->setViewport(0, 0, source->getWidth(), source->getHeight());
+  } else {
+    program->setViewport(roi.getLeft(), roi.getTop(), roi.getWidth(), roi.getHeight());
+  }
+  updateParameters(program);
+  program->setRenderTarget("tex_sampler", 0, static_cast<int>(source->getTexture()), source->getTarget());
+  program->endScene();
+}
+
+NoneFilterGL::NoneFilterGL(const char* argument) : ImageFilterGL(argument) {}
+
+const char* NoneFilterGL::getFragmentShader() const { return kPassThroughFragmentShader; }
+
+const char* NoneFilterGL::getFragmentShaderOES() const { return kPassThroughFragmentShaderOES; }
+
+const char* NoneFilterGL::getName() const { return "NoneFilter"; }
+
+void NoneFilterGL::release() {}
+
+void* createNoneFilterGL(const char* argument) { return new (std::nothrow) NoneFilterGL(argument); }

@@ -1,0 +1,67 @@
+// The base of every shader filter: draws the source texture into the target texture
+// through a framebuffer with one quad, choosing the program by the source's target.
+#pragma once
+
+#include <mutex>
+
+#include "common/filter.h"
+#include "common/parameter_spec.h"
+#include "common/rect.h"
+#include "common/shader_program.h"
+
+class RE_EXPORT ImageFilterGL : public Filter {
+ public:
+  static constexpr ParameterSpec kParameters[] = {
+      {"posVertices", kParamFloatArray, 8, "quad corner positions as (x, y) pairs"},
+      {"texVertices", kParamFloatArray, 8, "texture coordinates of the quad corners"},
+  };
+
+  // Needs a current GL context; the argument is not used.
+  explicit ImageFilterGL(const char* argument);
+  ~ImageFilterGL() override;
+
+  void setParameters(const char* name, void* value) override;
+  void setROI(int x, int y, int width, int height) override;
+  int getParameterType(const char* name) override;
+  void process(RenderObject* source, RenderObject* target) override;
+  const char* getName() const override;
+  // Frees the programs and the framebuffer; the next process sets them up again.
+  void release() override;
+
+  virtual void setupGraphics();
+  // Called after setupGraphics: the place to build lookup textures.
+  virtual void initParameters();
+  // Called once per draw with the program in use: the place to set uniforms and bind
+  // lookup textures on units 1 and up.
+  virtual void updateParameters(ShaderProgram* program);
+  virtual const char* getVertexShader() const;
+  virtual const char* getFragmentShader() const;
+  virtual const char* getFragmentShaderOES() const;
+
+ private:
+  void releaseGraphics();
+  void draw(ShaderProgram* program, RenderObject* source, RenderObject* target);
+
+  ShaderProgram program2D;
+  ShaderProgram programOES;
+  bool ready2D;
+  bool readyOES;
+  unsigned int framebuffer;
+  Rect roi;
+  float posVertices[8];
+  float texVertices[8];
+  std::mutex mutex;
+};
+
+// The pass-through filter, registered as "NoneFilter".
+class RE_EXPORT NoneFilterGL : public ImageFilterGL {
+ public:
+  explicit NoneFilterGL(const char* argument);
+  const char* getFragmentShader() const override;
+  const char* getFragmentShaderOES() const override;
+  const char* getName() const override;
+  // Programs and framebuffer are freed by the destructor.
+  void release() override;
+};
+
+RE_EXPORT void* createNoneFilterGL(const char* argument);

@@ -1,0 +1,36 @@
+#include "gles/shader_source.h"
+
+const char* const kVertexShader =
+    "attribute vec4 a_position;\n"
+    "attribute vec2 a_texcoord;\n"
+    "varying vec2 v_texcoord;\n"
+    "void main() {\n"
+    "  gl_Position = a_position;\n"
+    "  v_texcoord = a_texcoord;\n"
+    "}\n";
+
+const char* const kPassThroughFragmentShader =
+    "precision mediump float;\n"
+    "uniform sampler2D tex_sampler;\n"
+    "varying vec2 v_texcoord;\n"
+    "void main() {\n"
+    "  gl_FragColor = texture2D(tex_sampler, v_texcoord);\n"
+    "}\n";
+
+const char* const kPassThroughFragmentShaderOES =
+    "#extension GL_OES_EGL_image_external : require\n"
+    "precision mediump float;\n"
+    "uniform samplerExternalOES tex_sampler;\n"
+    "varying vec2 v_texcoord;\n"
+    "void main() {\n"
+    "  gl_FragColor = texture2D(tex_sampler, v_texcoord);\n"
+    "}\n";
+
+std::string makeExternalVariant(const std::string& source2D) {
+  static const std::string kSampler2D = "uniform sampler2D tex_sampler;";
+  static const std::string kSamplerOES = "uniform samplerExternalOES tex_sampler;";
+  std::string variant = "#extension GL_OES_EGL_image_external : require\n" + source2D;
+  const size_t at = variant.find(kSampler2D);
+  if (at != std::string::npos) variant.replace(at, kSampler2D.size(), kSamplerOES);
+  return variant;
+}

@@ -1,0 +1,4 @@
+// The library's own entry point: runs the registered self-test cases.
+#include "selftest/test_env.h"
+
+RE_EXPORT int main() { return TestEnv_Run(); }

@@ -1,0 +1,80 @@
+// Desktop stand-in for the platform log. Lines at or above the level chosen by the
+// environment variable RENDER_ENGINE_LOG go to stderr as "<letter>/<tag>: <message>";
+// an installed sink sees every line.
+#include "android/log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "log_sink.h"
+
+namespace {
+
+std::mutex gSinkMutex;
+LogSink gSink = nullptr;
+void* gSinkContext = nullptr;
+
+int level_from_environment() {
+  const char* value = std::getenv("RENDER_ENGINE_LOG");
+  if (value == nullptr || *value == '\0') return ANDROID_LOG_ERROR;
+  struct Level {
+    const char* name;
+    int priority;
+  };
+  static const Level kLevels[] = {
+      {"verbose", ANDROID_LOG_VERBOSE}, {"debug", ANDROID_LOG_DEBUG}, {"info", ANDROID_LOG_INFO},
+      {"warn", ANDROID_LOG_WARN},       {"error", ANDROID_LOG_ERROR}, {"off", ANDROID_LOG_SILENT},
+  };
+  for (const Level& level : kLevels) {
+    if (std::strcmp(value, level.name) == 0) return level.priority;
+  }
+  return ANDROID_LOG_ERROR;
+}
+
+char priority_letter(int priority) {
+  static const char kLetters[] = "??VDIWEF";
+  return (priority >= 0 && priority < 8) ? kLetters[priority] : '?';
+}
+
+std::string format_message(const char* format, va_list args) {
+  va_list copy;
+  va_copy(copy, args);
+  const int length = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  if (length <= 0) return std::string();
+  std::vector<char> buffer(static_cast<size_t>(length) + 1);
+  std::vsnprintf(buffer.data(), buffer.size(), format, args);
+  return std::string(buffer.data(), static_cast<size_t>(length));
+}
+
+}  // namespace
+
+void setLogSink(LogSink sink, void* context) {
+  std::lock_guard<std::mutex> lock(gSinkMutex);
+  gSink = sink;
+  gSinkContext = context;
+}
+
+extern "C" int __android_log_print(int priority, const char* tag, const char* format, ...) {
+  if (format == nullptr) return 0;
+  if (tag == nullptr) tag = "";
+  va_list args;
+  va_start(args, format);
+  const std::string message = format_message(format, args);
+  va_end(args);
+
+  static const int threshold = level_from_environment();
+  if (priority >= threshold) {
+    const bool hasNewline = !message.empty() && message.back() == '\n';
+    std::fprintf(stderr, "%c/%s: %s%s", priority_letter(priority), tag, message.c_str(),
+                 hasNewline ? "" : "\n");
+  }
+  std::lock_guard<std::mutex> lock(gSinkMutex);
+  if (gSink != nullptr) gSink(priority, tag, message.c_str(), gSinkContext);
+  return static_cast<int>(message.size());
+}
