@@ -6,11 +6,41 @@
 #include <iterator>
 
 #include "gles/image_filter_gles.h"
+#include "gles/ky5_black_white_filter_gles.h"
+#include "gles/ky5_brightness_filter_gles.h"
+#include "gles/ky5_filllight_filter_gles.h"
+#include "gles/ky5_green_house_filter_gles.h"
+#include "gles/ky5_lomo_filter_gles.h"
+#include "gles/ky5_moonlight_filter_gles.h"
+#include "gles/ky5_multiply_filter_gles.h"
+#include "gles/ky5_print_filter_gles.h"
+#include "gles/ky5_pro_filter_gles.h"
+#include "gles/ky5_reminisence_filter_gles.h"
+#include "gles/ky5_shift_filter_gles.h"
+#include "gles/ky5_sunny_filter_gles.h"
+#include "gles/ky5_time_filter_gles.h"
+#include "gles/ky5_toy_filter_gles.h"
+#include "gles/ky5_vignette_filter_gles.h"
 
 namespace {
 
 const CatalogueEntry kCatalogue[] = {
     {Backend::kGLES, "NoneFilter", createNoneFilterGL, kNoParameters},
+    {Backend::kGLES, "Ky5BlackWhiteFilterGL", createKy5BlackWhiteFilterGL, kNoParameters},
+    {Backend::kGLES, "Ky5BrightnessFilterGL", createKy5BrightnessFilterGL, kNoParameters},
+    {Backend::kGLES, "Ky5FilllightFilterGL", createKy5FilllightFilterGL, kNoParameters},
+    {Backend::kGLES, "Ky5GreenHouseFilterGL", createKy5GreenHouseFilterGL, kNoParameters},
+    {Backend::kGLES, "Ky5LomoFilterGL", createKy5LomoFilterGL, kNoParameters},
+    {Backend::kGLES, "Ky5MoonlightFilterGL", createKy5MoonlightFilterGL, kNoParameters},
+    {Backend::kGLES, "Ky5MultiplyFilterGL", createKy5MultiplyFilterGL, kNoParameters},
+    {Backend::kGLES, "Ky5PrintFilterGL", createKy5PrintFilterGL, kNoParameters},
+    {Backend::kGLES, "Ky5PROFilterGL", createKy5PROFilterGL, kNoParameters},
+    {Backend::kGLES, "Ky5ReminisenceFilterGL", createKy5ReminisenceFilterGL, kNoParameters},
+    {Backend::kGLES, "Ky5ShiftFilterGL", createKy5ShiftFilterGL, kNoParameters},
+    {Backend::kGLES, "Ky5SunnyFilterGL", createKy5SunnyFilterGL, kNoParameters},
+    {Backend::kGLES, "Ky5TimeFilterGL", createKy5TimeFilterGL, kNoParameters},
+    {Backend::kGLES, "Ky5ToyFilterGL", createKy5ToyFilterGL, kNoParameters},
+    {Backend::kGLES, "Ky5VignetteFilterGL", createKy5VignetteFilterGL, kNoParameters},
 };
 
 PlugNode* gRegisteredNodes[std::size(kCatalogue)];

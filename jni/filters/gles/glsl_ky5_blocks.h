@@ -1,0 +1,38 @@
+// The GLSL functions of the Ky5 looks, each written once here. A look names the
+// functions its main() calls; composeKy5Shader puts those, and the ones they call, into
+// its fragment source, each once and after everything it calls.
+#pragma once
+
+#include <string>
+
+enum Ky5Block : unsigned {
+  kKy5CrossProcess = 1u << 0,        // vec4 calCrossProcess(vec4 color)
+  kKy5CrossProcessBlend = 1u << 1,   // vec4 calCrossProcessBlend(vec4 color, float weight)
+  kKy5NewSaturation = 1u << 2,       // vec4 calNewSaturation(vec4 color, float s)
+  kKy5ColorBalance = 1u << 3,        // vec4 calColorBalance(vec4 color, float ro, float go, float bo)
+  kKy5ColorTemperature = 1u << 4,    // vec4 calColorTemperature(vec4 color, float scale)
+  kKy5Vignette2 = 1u << 5,           // vec4 calVignette2(vec4 color, vec2 coord, float strength)
+  kKy5BrightnessContract = 1u << 6,  // vec4 calBrightnessContract(vec4 color, float brightness,
+                                     //                            float contrast, float threshold)
+  kKy5ChannelColorLevel = 1u << 7,   // float calChannelColorLevel(float color, float minValue,
+                                     //   float maxValue, float gamma, float outputMinValue,
+                                     //   float outputMaxValue)
+  kKy5ColorLevel = 1u << 8,          // vec4 calColorLevel(vec4 color, <the same five levels>)
+  kKy5HueByHSV = 1u << 9,            // float getHByHSV(vec4 color), degrees
+  kKy5Multiply = 1u << 10,           // vec4 multiply(vec4 c1, vec4 c2, int option)
+  kKy5Gray229 = 1u << 11,            // float gray229(vec4 color): weights 0.229, 0.587, 0.114
+  kKy5ToneLevel = 1u << 12,          // float toneLevel(sampler2D tone, float level)
+  kKy5ToneLookup = 1u << 13,         // vec4 toneLookup(sampler2D tone, vec4 color)
+};
+
+// A complete fragment source for 2-D sources: "precision mediump float;", the source
+// sampler "uniform sampler2D tex_sampler;", `uniforms` (the look's own declarations),
+// the varying v_texcoord, the requested functions, then "void main() {" `mainBody` "}".
+std::string composeKy5Shader(unsigned blocks, const char* uniforms, const char* mainBody);
+
+// A look's two fragment sources: the composed 2-D one and its external-texture variant.
+struct Ky5ShaderPair {
+  Ky5ShaderPair(unsigned blocks, const char* uniforms, const char* mainBody);
+  std::string source2D;
+  std::string sourceOES;
+};

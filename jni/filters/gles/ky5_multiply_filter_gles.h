@@ -1,0 +1,25 @@
+// "Ky5MultiplyFilterGL": each channel through its table, darkened towards the corners, then the tone table.
+#pragma once
+
+#include "gles/image_filter_gles.h"
+#include "gles/lookup_texture.h"
+
+class RE_EXPORT Ky5MultiplyFilterGL : public ImageFilterGL {
+ public:
+  explicit Ky5MultiplyFilterGL(const char* argument);
+  const char* getFragmentShader() const override;
+  const char* getFragmentShaderOES() const override;
+  const char* getName() const override;
+  // Deletes the four textures and the programs: the next process builds them again.
+  void release() override;
+  void initParameters() override;
+  void updateParameters(ShaderProgram* program) override;
+
+ private:
+  LookupTexture toneTexture;
+  LookupTexture redTableTexture;
+  LookupTexture greenTableTexture;
+  LookupTexture blueTableTexture;
+};
+
+RE_EXPORT void* createKy5MultiplyFilterGL(const char* argument);

@@ -1,0 +1,38 @@
+#include "gles/ky5_sunny_filter_gles.h"
+
+#include <new>
+
+#include "gles/glsl_ky5_blocks.h"
+#include "tables/tone_tables.h"
+
+namespace {
+
+const Ky5ShaderPair& shaders() {
+  static const Ky5ShaderPair pair(kKy5NewSaturation | kKy5ToneLookup,
+                                  "uniform sampler2D tex_sampler_1;\n",
+                                  "  vec4 color = texture2D(tex_sampler, v_texcoord);\n"
+                                  "  color = calNewSaturation(color, 23.0);\n"
+                                  "  gl_FragColor = toneLookup(tex_sampler_1, color);\n");
+  return pair;
+}
+
+}  // namespace
+
+Ky5SunnyFilterGL::Ky5SunnyFilterGL(const char* argument) : ImageFilterGL(argument) {}
+
+const char* Ky5SunnyFilterGL::getFragmentShader() const { return shaders().source2D.c_str(); }
+
+const char* Ky5SunnyFilterGL::getFragmentShaderOES() const { return shaders().sourceOES.c_str(); }
+
+const char* Ky5SunnyFilterGL::getName() const { return "Ky5SunnyFilterGL"; }
+
+void Ky5SunnyFilterGL::release() {
+  toneTexture.clear();
+  ImageFilterGL::release();
+}
+
+void Ky5SunnyFilterGL::initParameters() { toneTexture.reset(gSunny_ToneTable, kToneTableSize, 1, kDepthLuminance); }
+
+void Ky5SunnyFilterGL::updateParameters(ShaderProgram* program) { toneTexture.bind(program, "tex_sampler_1", 1); }
+
+void* createKy5SunnyFilterGL(const char* argument) { return new (std::nothrow) Ky5SunnyFilterGL(argument); }
