@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "gles/fx_filter_gles.h"
 #include "gles/image_filter_gles.h"
 #include "gles/ky5_black_white_filter_gles.h"
 #include "gles/ky5_brightness_filter_gles.h"
@@ -21,11 +22,50 @@
 #include "gles/ky5_time_filter_gles.h"
 #include "gles/ky5_toy_filter_gles.h"
 #include "gles/ky5_vignette_filter_gles.h"
+#include "gles/multiple1_filter_gles.h"
+#include "gles/multiple2_filter_gles.h"
+#include "gles/multiple3_filter_gles.h"
+#include "gles/multiple4_filter_gles.h"
+#include "gles/multiple5_filter_gles.h"
+#include "gles/multiple6_filter_gles.h"
+#include "gles/multiple7_filter_gles.h"
+#include "gles/multiple8_filter_gles.h"
+#include "gles/multiple9_filter_gles.h"
+#include "gles/multiple10_filter_gles.h"
+#include "gles/multiple11_filter_gles.h"
+#include "gles/multiple12_filter_gles.h"
+#include "gles/multiple13_filter_gles.h"
+#include "gles/multiple14_filter_gles.h"
+#include "gles/multiple15_filter_gles.h"
+#include "gles/multiple16_filter_gles.h"
+#include "gles/multiple17_filter_gles.h"
+#include "gles/multiple18_filter_gles.h"
+#include "gles/saturation_filter_gles.h"
 
 namespace {
 
 const CatalogueEntry kCatalogue[] = {
     {Backend::kGLES, "NoneFilter", createNoneFilterGL, kNoParameters},
+    {Backend::kGLES, "SaturationFilter", createSaturationFilterGL, parameterList(SaturationFilterGL::kParameters)},
+    {Backend::kGLES, "FxFilter", createFxFilterGL, parameterList(FxFilterGL::kParameters)},
+    {Backend::kGLES, "Multiple1Filter", createMultiple1FilterGL, kNoParameters},
+    {Backend::kGLES, "Multiple2Filter", createMultiple2FilterGL, kNoParameters},
+    {Backend::kGLES, "Multiple3Filter", createMultiple3FilterGL, kNoParameters},
+    {Backend::kGLES, "Multiple4Filter", createMultiple4FilterGL, kNoParameters},
+    {Backend::kGLES, "Multiple5Filter", createMultiple5FilterGL, kNoParameters},
+    {Backend::kGLES, "Multiple6Filter", createMultiple6FilterGL, kNoParameters},
+    {Backend::kGLES, "Multiple7Filter", createMultiple7FilterGL, kNoParameters},
+    {Backend::kGLES, "Multiple8Filter", createMultiple8FilterGL, kNoParameters},
+    {Backend::kGLES, "Multiple9Filter", createMultiple9FilterGL, kNoParameters},
+    {Backend::kGLES, "Multiple10Filter", createMultiple10FilterGL, kNoParameters},
+    {Backend::kGLES, "Multiple11Filter", createMultiple11FilterGL, kNoParameters},
+    {Backend::kGLES, "Multiple12Filter", createMultiple12FilterGL, kNoParameters},
+    {Backend::kGLES, "Multiple13Filter", createMultiple13FilterGL, kNoParameters},
+    {Backend::kGLES, "Multiple14Filter", createMultiple14FilterGL, kNoParameters},
+    {Backend::kGLES, "Multiple15Filter", createMultiple15FilterGL, kNoParameters},
+    {Backend::kGLES, "Multiple16Filter", createMultiple16FilterGL, kNoParameters},
+    {Backend::kGLES, "Multiple17Filter", createMultiple17FilterGL, kNoParameters},
+    {Backend::kGLES, "Multiple18Filter", createMultiple18FilterGL, kNoParameters},
     {Backend::kGLES, "Ky5BlackWhiteFilterGL", createKy5BlackWhiteFilterGL, kNoParameters},
     {Backend::kGLES, "Ky5BrightnessFilterGL", createKy5BrightnessFilterGL, kNoParameters},
     {Backend::kGLES, "Ky5FilllightFilterGL", createKy5FilllightFilterGL, kNoParameters},

@@ -1,0 +1,28 @@
+// "Multiple6Filter": the gBlueCrush_ColorTable grade.
+#pragma once
+
+#include "gles/image_filter_gles.h"
+#include "gles/lookup_texture.h"
+#include "gles/multiple_filter_shared.h"
+
+class RE_EXPORT Multiple6FilterGL : public ImageFilterGL {
+ public:
+  explicit Multiple6FilterGL(const char* argument);
+  const char* getName() const override;
+  // Disposes of the lookup textures and gives back the programs, so that a later
+  // process sets everything up again instead of drawing without its tables.
+  void release() override;
+  const char* getFragmentShader() const override;
+  const char* getFragmentShaderOES() const override;
+  // Points at the built-in tables and uploads the lookup textures anew.
+  void initParameters() override;
+  void updateParameters(ShaderProgram* program) override;
+
+ private:
+  int fxTableWidth = kColorTableWidth;
+  int fxTableHeight = kColorTableHeight;
+  const unsigned char* fxTableData = nullptr;
+  LookupTexture fxTexture;
+};
+
+RE_EXPORT void* createMultiple6FilterGL(const char* argument);

@@ -1,0 +1,60 @@
+#include "gles/multiple7_filter_gles.h"
+
+#include <new>
+
+#include "tables/color_tables.h"
+
+namespace {
+
+constexpr double kShadowX = 100.0;
+
+const FragmentShaderPair& shaders() {
+  static const FragmentShaderPair pair({glslFxTable(), glslShaderTable(), glslCurveTable()},
+                                       "uniform sampler2D tex_sampler_fx;\n"
+                                       "uniform sampler2D tex_sampler_curve;\n"
+                                       "uniform sampler2D tex_sampler_shader;\n",
+                                       "  vec4 color = texture2D(tex_sampler, v_texcoord);\n"
+                                       "  color = fxTable(tex_sampler_fx, color);\n"
+                                       "  color = shaderTable(tex_sampler_shader, color);\n"
+                                       "  color = curveTable(tex_sampler_curve, color);\n"
+                                       "  gl_FragColor = color;\n");
+  return pair;
+}
+
+}  // namespace
+
+Multiple7FilterGL::Multiple7FilterGL(const char* argument) : ImageFilterGL(argument) {}
+
+const char* Multiple7FilterGL::getName() const { return "Multiple7Filter"; }
+
+void Multiple7FilterGL::release() {
+  fxTexture.clear();
+  curveTexture.clear();
+  shadowTexture.clear();
+  ImageFilterGL::release();
+}
+
+const char* Multiple7FilterGL::getFragmentShader() const { return shaders().source2D.c_str(); }
+
+const char* Multiple7FilterGL::getFragmentShaderOES() const { return shaders().sourceOES.c_str(); }
+
+void Multiple7FilterGL::initParameters() {
+  fxTableData = gInstant_ColorTable;
+  curveData = curveRGB7;
+  buildShadowTable(*this, kShadowX, shadowTable);
+  fxTexture.reset(fxTableData, fxTableWidth, fxTableHeight, kDepthRGB);
+  curveTexture.reset(curveData, curveWidth, curveHeight, kDepthRGB);
+  shadowTexture.reset(shadowTable, kShadowTableSize, 1, kDepthLuminance);
+}
+
+void Multiple7FilterGL::updateParameters(ShaderProgram* program) {
+  fxTexture.bind(program, kFxSampler, 1);
+  curveTexture.bind(program, kCurveSampler, 2);
+  shadowTexture.bind(program, kShadowSampler, 3);
+}
+
+double Multiple7FilterGL::fastevalPoly(double* coefficients, int count, double x) {
+  return evaluatePolynomial(coefficients, count, x);
+}
+
+void* createMultiple7FilterGL(const char* argument) { return new (std::nothrow) Multiple7FilterGL(argument); }

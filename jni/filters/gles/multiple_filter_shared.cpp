@@ -1,0 +1,33 @@
+#include "gles/multiple_filter_shared.h"
+
+const FragmentShaderPair& colorTableShaders() {
+  static const FragmentShaderPair pair({glslFxTable()}, "uniform sampler2D tex_sampler_fx;\n",
+                                       "  vec4 color = texture2D(tex_sampler, v_texcoord);\n"
+                                       "  color = fxTable(tex_sampler_fx, color);\n"
+                                       "  gl_FragColor = vec4(color.rgb, 1.0);\n");
+  return pair;
+}
+
+const FragmentShaderPair& colorTableCurveShaders() {
+  static const FragmentShaderPair pair({glslFxTable(), glslCurveTable()},
+                                       "uniform sampler2D tex_sampler_fx;\n"
+                                       "uniform sampler2D tex_sampler_curve;\n",
+                                       "  vec4 color = texture2D(tex_sampler, v_texcoord);\n"
+                                       "  color = fxTable(tex_sampler_fx, color);\n"
+                                       "  color = curveTable(tex_sampler_curve, color);\n"
+                                       "  gl_FragColor = color;\n");
+  return pair;
+}
+
+const double kShadowCoefficients[10] = {-0.00591, 0.0001,   1.16488, 0.01668, -0.18027,
+                                        -0.06791, -0.12625, 0.09001, 0.15065, -0.03897};
+
+double evaluatePolynomial(const double* coefficients, int count, double x) {
+  double acc = coefficients[1] * x + coefficients[0];
+  double p = x;
+  for (int k = 2; k < count; ++k) {
+    p = p * x;
+    acc = coefficients[k] * p + acc;
+  }
+  return acc;
+}
