@@ -7,8 +7,7 @@
 namespace {
 
 const Ky5ShaderPair& shaders() {
-  static const Ky5ShaderPair pair(kKy5Gray229 | kKy5Vignette2 | kKy5BrightnessContract,
-                                  nullptr,
+  static const Ky5ShaderPair pair(kKy5Gray229 | kKy5Vignette2 | kKy5BrightnessContract, nullptr,
                                   "  vec4 color = texture2D(tex_sampler, v_texcoord);\n"
                                   "  float e = gray229(color) * 1.33;\n"
                                   "  color = vec4(e, e, e, color.a);\n"

@@ -1,4 +1,5 @@
-// "Ky5BlackWhiteFilterGL": gray (0.229 weights) raised by 1.33, a vignette of strength 0.5, then a contrast of 16 around 128.
+// "Ky5BlackWhiteFilterGL": gray (0.229 weights) raised by 1.33, a vignette of strength 0.5, then a contrast of 16
+// around 128.
 #pragma once
 
 #include "gles/image_filter_gles.h"

@@ -1,4 +1,5 @@
-// "Ky5LomoFilterGL": a full cross-process, saturation -50, then a multiply with (rOffset, gOffset, bOffset) of weight 0.15.
+// "Ky5LomoFilterGL": a full cross-process, saturation -50, then a multiply with (rOffset, gOffset, bOffset) of weight
+// 0.15.
 #pragma once
 
 #include "gles/image_filter_gles.h"

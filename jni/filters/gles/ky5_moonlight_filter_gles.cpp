@@ -7,8 +7,7 @@
 namespace {
 
 const Ky5ShaderPair& shaders() {
-  static const Ky5ShaderPair pair(kKy5CrossProcessBlend | kKy5NewSaturation | kKy5ColorBalance,
-                                  nullptr,
+  static const Ky5ShaderPair pair(kKy5CrossProcessBlend | kKy5NewSaturation | kKy5ColorBalance, nullptr,
                                   "  vec4 color = texture2D(tex_sampler, v_texcoord);\n"
                                   "  color = calCrossProcessBlend(color, 0.26);\n"
                                   "  color = calNewSaturation(color, -20.0);\n"

@@ -7,8 +7,7 @@
 namespace {
 
 const Ky5ShaderPair& shaders() {
-  static const Ky5ShaderPair pair(kKy5HueByHSV | kKy5Gray229,
-                                  nullptr,
+  static const Ky5ShaderPair pair(kKy5HueByHSV | kKy5Gray229, nullptr,
                                   "  vec4 color = texture2D(tex_sampler, v_texcoord);\n"
                                   "  float h = getHByHSV(color);\n"
                                   "  if (h > 60.0 && h < 300.0) color.rgb = vec3(gray229(color));\n"

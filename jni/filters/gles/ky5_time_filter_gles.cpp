@@ -8,11 +8,11 @@
 namespace {
 
 const Ky5ShaderPair& shaders() {
-  static const Ky5ShaderPair pair(kKy5Gray229 | kKy5ToneLevel,
-                                  "uniform sampler2D tex_sampler_1;\n",
+  static const Ky5ShaderPair pair(kKy5Gray229 | kKy5ToneLevel, "uniform sampler2D tex_sampler_1;\n",
                                   "  vec4 color = texture2D(tex_sampler, v_texcoord);\n"
                                   "  float t = toneLevel(tex_sampler_1, gray229(color));\n"
-                                  "  gl_FragColor = vec4(t * 0.5 + t * 0.94 * 0.5, t * 0.5 + t * 0.71 * 0.5, t * 0.5 + t * 0.56 * 0.5, color.a);\n");
+                                  "  gl_FragColor = vec4(t * 0.5 + t * 0.94 * 0.5, t * 0.5 + t * 0.71 * 0.5, t * 0.5 + "
+                                  "t * 0.56 * 0.5, color.a);\n");
   return pair;
 }
 
@@ -26,13 +26,14 @@ const char* Ky5TimeFilterGL::getFragmentShaderOES() const { return shaders().sou
 
 const char* Ky5TimeFilterGL::getName() const { return "Ky5TimeFilterGL"; }
 
-void Ky5TimeFilterGL::release() {
-  toneTexture.clear();
-  ImageFilterGL::release();
-}
+void Ky5TimeFilterGL::release() { toneTexture.clear(); }
 
 void Ky5TimeFilterGL::initParameters() { toneTexture.reset(gTime_ToneTable, kToneTableSize, 1, kDepthLuminance); }
 
-void Ky5TimeFilterGL::updateParameters(ShaderProgram* program) { toneTexture.bind(program, "tex_sampler_1", 1); }
+void Ky5TimeFilterGL::updateParameters(ShaderProgram* program) {
+  // Made again after release(), which the programs outlive.
+  if (toneTexture.empty()) initParameters();
+  toneTexture.bind(program, "tex_sampler_1", 1);
+}
 
 void* createKy5TimeFilterGL(const char* argument) { return new (std::nothrow) Ky5TimeFilterGL(argument); }

@@ -7,8 +7,7 @@
 namespace {
 
 const Ky5ShaderPair& shaders() {
-  static const Ky5ShaderPair pair(kKy5Vignette2 | kKy5NewSaturation,
-                                  nullptr,
+  static const Ky5ShaderPair pair(kKy5Vignette2 | kKy5NewSaturation, nullptr,
                                   "  vec4 color = texture2D(tex_sampler, v_texcoord);\n"
                                   "  color = calVignette2(color, v_texcoord, 1.0);\n"
                                   "  gl_FragColor = calNewSaturation(color, 57.0);\n");
