@@ -25,16 +25,15 @@ const char* Ky5BrightnessFilterGL::getFragmentShaderOES() const { return shaders
 
 const char* Ky5BrightnessFilterGL::getName() const { return "Ky5BrightnessFilterGL"; }
 
-void Ky5BrightnessFilterGL::release() { toneTexture.clear(); }
+void Ky5BrightnessFilterGL::release() {
+  toneTexture.clear();
+  ImageFilterGL::release();
+}
 
 void Ky5BrightnessFilterGL::initParameters() {
   toneTexture.reset(gBrightness_ToneTable, kToneTableSize, 1, kDepthLuminance);
 }
 
-void Ky5BrightnessFilterGL::updateParameters(ShaderProgram* program) {
-  // Made again after release(), which the programs outlive.
-  if (toneTexture.empty()) initParameters();
-  toneTexture.bind(program, "tex_sampler_1", 1);
-}
+void Ky5BrightnessFilterGL::updateParameters(ShaderProgram* program) { toneTexture.bind(program, "tex_sampler_1", 1); }
 
 void* createKy5BrightnessFilterGL(const char* argument) { return new (std::nothrow) Ky5BrightnessFilterGL(argument); }

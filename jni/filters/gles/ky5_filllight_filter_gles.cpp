@@ -27,16 +27,15 @@ const char* Ky5FilllightFilterGL::getFragmentShaderOES() const { return shaders(
 
 const char* Ky5FilllightFilterGL::getName() const { return "Ky5FilllightFilterGL"; }
 
-void Ky5FilllightFilterGL::release() { toneTexture.clear(); }
+void Ky5FilllightFilterGL::release() {
+  toneTexture.clear();
+  ImageFilterGL::release();
+}
 
 void Ky5FilllightFilterGL::initParameters() {
   toneTexture.reset(gFilllight_ToneTable, kToneTableSize, 1, kDepthLuminance);
 }
 
-void Ky5FilllightFilterGL::updateParameters(ShaderProgram* program) {
-  // Made again after release(), which the programs outlive.
-  if (toneTexture.empty()) initParameters();
-  toneTexture.bind(program, "tex_sampler_1", 1);
-}
+void Ky5FilllightFilterGL::updateParameters(ShaderProgram* program) { toneTexture.bind(program, "tex_sampler_1", 1); }
 
 void* createKy5FilllightFilterGL(const char* argument) { return new (std::nothrow) Ky5FilllightFilterGL(argument); }

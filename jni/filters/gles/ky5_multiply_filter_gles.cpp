@@ -39,6 +39,7 @@ void Ky5MultiplyFilterGL::release() {
   redTableTexture.clear();
   greenTableTexture.clear();
   blueTableTexture.clear();
+  ImageFilterGL::release();
 }
 
 void Ky5MultiplyFilterGL::initParameters() {
@@ -50,8 +51,6 @@ void Ky5MultiplyFilterGL::initParameters() {
 
 // All four on unit 1: they hold the same table, so every sampler reads it.
 void Ky5MultiplyFilterGL::updateParameters(ShaderProgram* program) {
-  // Made again after release(), which the programs outlive.
-  if (toneTexture.empty()) initParameters();
   toneTexture.bind(program, "tex_sampler_1", 1);
   redTableTexture.bind(program, "color_table_r", 1);
   greenTableTexture.bind(program, "color_table_g", 1);

@@ -10,8 +10,8 @@ class RE_EXPORT Ky5MultiplyFilterGL : public ImageFilterGL {
   const char* getFragmentShader() const override;
   const char* getFragmentShaderOES() const override;
   const char* getName() const override;
-  // Deletes the four textures; a later process makes them again. The programs and the
-  // framebuffer are freed by the destructor.
+  // Deletes the four textures, the programs and the framebuffer: the next process
+  // builds all of them again.
   void release() override;
   void initParameters() override;
   void updateParameters(ShaderProgram* program) override;

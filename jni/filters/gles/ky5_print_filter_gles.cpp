@@ -25,14 +25,13 @@ const char* Ky5PrintFilterGL::getFragmentShaderOES() const { return shaders().so
 
 const char* Ky5PrintFilterGL::getName() const { return "Ky5PrintFilterGL"; }
 
-void Ky5PrintFilterGL::release() { toneTexture.clear(); }
+void Ky5PrintFilterGL::release() {
+  toneTexture.clear();
+  ImageFilterGL::release();
+}
 
 void Ky5PrintFilterGL::initParameters() { toneTexture.reset(gPrint_ToneTable, kToneTableSize, 1, kDepthLuminance); }
 
-void Ky5PrintFilterGL::updateParameters(ShaderProgram* program) {
-  // Made again after release(), which the programs outlive.
-  if (toneTexture.empty()) initParameters();
-  toneTexture.bind(program, "tex_sampler_1", 1);
-}
+void Ky5PrintFilterGL::updateParameters(ShaderProgram* program) { toneTexture.bind(program, "tex_sampler_1", 1); }
 
 void* createKy5PrintFilterGL(const char* argument) { return new (std::nothrow) Ky5PrintFilterGL(argument); }

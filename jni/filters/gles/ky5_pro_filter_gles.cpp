@@ -25,14 +25,13 @@ const char* Ky5PROFilterGL::getFragmentShaderOES() const { return shaders().sour
 
 const char* Ky5PROFilterGL::getName() const { return "Ky5PROFilterGL"; }
 
-void Ky5PROFilterGL::release() { toneTexture.clear(); }
+void Ky5PROFilterGL::release() {
+  toneTexture.clear();
+  ImageFilterGL::release();
+}
 
 void Ky5PROFilterGL::initParameters() { toneTexture.reset(gPRO_ToneTable, kToneTableSize, 1, kDepthLuminance); }
 
-void Ky5PROFilterGL::updateParameters(ShaderProgram* program) {
-  // Made again after release(), which the programs outlive.
-  if (toneTexture.empty()) initParameters();
-  toneTexture.bind(program, "tex_sampler_1", 1);
-}
+void Ky5PROFilterGL::updateParameters(ShaderProgram* program) { toneTexture.bind(program, "tex_sampler_1", 1); }
 
 void* createKy5PROFilterGL(const char* argument) { return new (std::nothrow) Ky5PROFilterGL(argument); }

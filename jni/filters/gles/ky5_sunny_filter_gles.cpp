@@ -25,14 +25,13 @@ const char* Ky5SunnyFilterGL::getFragmentShaderOES() const { return shaders().so
 
 const char* Ky5SunnyFilterGL::getName() const { return "Ky5SunnyFilterGL"; }
 
-void Ky5SunnyFilterGL::release() { toneTexture.clear(); }
+void Ky5SunnyFilterGL::release() {
+  toneTexture.clear();
+  ImageFilterGL::release();
+}
 
 void Ky5SunnyFilterGL::initParameters() { toneTexture.reset(gSunny_ToneTable, kToneTableSize, 1, kDepthLuminance); }
 
-void Ky5SunnyFilterGL::updateParameters(ShaderProgram* program) {
-  // Made again after release(), which the programs outlive.
-  if (toneTexture.empty()) initParameters();
-  toneTexture.bind(program, "tex_sampler_1", 1);
-}
+void Ky5SunnyFilterGL::updateParameters(ShaderProgram* program) { toneTexture.bind(program, "tex_sampler_1", 1); }
 
 void* createKy5SunnyFilterGL(const char* argument) { return new (std::nothrow) Ky5SunnyFilterGL(argument); }

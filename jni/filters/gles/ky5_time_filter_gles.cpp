@@ -26,14 +26,13 @@ const char* Ky5TimeFilterGL::getFragmentShaderOES() const { return shaders().sou
 
 const char* Ky5TimeFilterGL::getName() const { return "Ky5TimeFilterGL"; }
 
-void Ky5TimeFilterGL::release() { toneTexture.clear(); }
+void Ky5TimeFilterGL::release() {
+  toneTexture.clear();
+  ImageFilterGL::release();
+}
 
 void Ky5TimeFilterGL::initParameters() { toneTexture.reset(gTime_ToneTable, kToneTableSize, 1, kDepthLuminance); }
 
-void Ky5TimeFilterGL::updateParameters(ShaderProgram* program) {
-  // Made again after release(), which the programs outlive.
-  if (toneTexture.empty()) initParameters();
-  toneTexture.bind(program, "tex_sampler_1", 1);
-}
+void Ky5TimeFilterGL::updateParameters(ShaderProgram* program) { toneTexture.bind(program, "tex_sampler_1", 1); }
 
 void* createKy5TimeFilterGL(const char* argument) { return new (std::nothrow) Ky5TimeFilterGL(argument); }

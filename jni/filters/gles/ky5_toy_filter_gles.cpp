@@ -27,14 +27,13 @@ const char* Ky5ToyFilterGL::getFragmentShaderOES() const { return shaders().sour
 
 const char* Ky5ToyFilterGL::getName() const { return "Ky5ToyFilterGL"; }
 
-void Ky5ToyFilterGL::release() { toneTexture.clear(); }
+void Ky5ToyFilterGL::release() {
+  toneTexture.clear();
+  ImageFilterGL::release();
+}
 
 void Ky5ToyFilterGL::initParameters() { toneTexture.reset(gToy_ToneTable, kToneTableSize, 1, kDepthLuminance); }
 
-void Ky5ToyFilterGL::updateParameters(ShaderProgram* program) {
-  // Made again after release(), which the programs outlive.
-  if (toneTexture.empty()) initParameters();
-  toneTexture.bind(program, "tex_sampler_1", 1);
-}
+void Ky5ToyFilterGL::updateParameters(ShaderProgram* program) { toneTexture.bind(program, "tex_sampler_1", 1); }
 
 void* createKy5ToyFilterGL(const char* argument) { return new (std::nothrow) Ky5ToyFilterGL(argument); }

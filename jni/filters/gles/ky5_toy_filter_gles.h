@@ -10,8 +10,8 @@ class RE_EXPORT Ky5ToyFilterGL : public ImageFilterGL {
   const char* getFragmentShader() const override;
   const char* getFragmentShaderOES() const override;
   const char* getName() const override;
-  // Deletes the tone texture; a later process makes it again. The programs and the
-  // framebuffer are freed by the destructor.
+  // Deletes the tone texture, the programs and the framebuffer: the next process
+  // builds all of them again.
   void release() override;
   void initParameters() override;
   void updateParameters(ShaderProgram* program) override;
