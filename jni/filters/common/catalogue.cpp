@@ -5,6 +5,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "cpu/filter_table_rs.h"
+#include "gles/filter_table_gles.h"
 #include "gles/fx_filter_gles.h"
 #include "gles/image_filter_gles.h"
 #include "gles/ky5_black_white_filter_gles.h"
@@ -81,6 +83,8 @@ const CatalogueEntry kCatalogue[] = {
     {Backend::kGLES, "Ky5TimeFilterGL", createKy5TimeFilterGL, kNoParameters},
     {Backend::kGLES, "Ky5ToyFilterGL", createKy5ToyFilterGL, kNoParameters},
     {Backend::kGLES, "Ky5VignetteFilterGL", createKy5VignetteFilterGL, kNoParameters},
+    {Backend::kCPU, "FilterTable", createFilterTableRS, parameterList(FilterTableRS::kParameters)},
+    {Backend::kGLES, "FilterTable", createFilterTableGL, parameterList(FilterTableGL::kParameters)},
 };
 
 PlugNode* gRegisteredNodes[std::size(kCatalogue)];

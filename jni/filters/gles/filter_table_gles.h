@@ -1,0 +1,46 @@
+// The lattice filter of the GLES back end, registered as "FilterTable": the lattice of a
+// 64 x 64 x 64 FilterTable is uploaded as a 4096 x 64 RGB texture (row = red level,
+// column = green * 64 + blue) and the shader blends it, blue and red through linear
+// filtering and green through two lookups.
+#pragma once
+
+#include "common/parameter_spec.h"
+#include "gles/image_filter_gles.h"
+#include "gles/lookup_texture.h"
+
+class FilterTable;
+
+class RE_EXPORT FilterTableGL : public ImageFilterGL {
+ public:
+  static constexpr ParameterSpec kParameters[] = {
+      {"FilterTable", kParamLong, 1, "address of a 64 x 64 x 64 FilterTable (borrowed, not owned)"},
+  };
+
+  explicit FilterTableGL(const char* argument);
+  ~FilterTableGL() override;
+
+  // "FilterTable" keeps the address it is given; the lattice is uploaded at the next draw.
+  void setParameters(const char* name, void* value) override;
+  int getParameterType(const char* name) override;
+  const char* getName() const override;
+  // Disposes of the lattice texture and gives back the programs; a later process
+  // uploads the table again.
+  void release() override;
+  // Uploads the table's lattice; a table without a lattice, or not of 64 levels on every
+  // axis, counts as no table.
+  void initParameters() override;
+  // Binds the lattice on unit 1 as "tex_frame", or texture 0 when there is none.
+  void updateParameters(ShaderProgram* program) override;
+  const char* getFragmentShader() const override;
+  const char* getFragmentShaderOES() const override;
+
+ private:
+  void upload();
+
+  FilterTable* filterTable = nullptr;
+  LookupTexture frameTexture;
+  // Set when the table changes after its lattice was uploaded (or before any upload).
+  bool tablePending = true;
+};
+
+RE_EXPORT void* createFilterTableGL(const char* argument);
