@@ -1,0 +1,123 @@
+// The fifteen Ky5 looks drawing 1920 x 1080 and 4096 x 4096 targets on this machine's
+// GL, each draw finished with glFinish, against the pass-through "NoneFilter" in the same
+// run. Read each look as a ratio to the pass-through of the same size.
+//
+// llvmpipe uses every core unless LP_NUM_THREADS says otherwise; the engine itself makes
+// no threads.
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/filter.h"
+#include "common/gles.h"
+#include "common/render_engine.h"
+#include "common/render_object.h"
+
+namespace {
+
+// One surfaceless GLES 2 context for the whole run, made on first use.
+bool make_context_current() {
+  static EGLDisplay display = EGL_NO_DISPLAY;
+  static EGLContext context = EGL_NO_CONTEXT;
+  if (context == EGL_NO_CONTEXT) {
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (getPlatformDisplay == nullptr) return false;
+    display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr) || !eglBindAPI(EGL_OPENGL_ES_API)) {
+      return false;
+    }
+    const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    eglChooseConfig(display, configAttributes, &config, 1, &count);
+    const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+    context = eglCreateContext(display, count > 0 ? config : EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, contextAttributes);
+    if (context == EGL_NO_CONTEXT) return false;
+  }
+  return eglGetCurrentContext() == context || eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context);
+}
+
+// A smooth synthetic image: red across, green down, blue along the diagonal.
+std::vector<uint8_t> smooth_image(int width, int height) {
+  std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+      p[0] = static_cast<uint8_t>(x * 255 / (width - 1));
+      p[1] = static_cast<uint8_t>(y * 255 / (height - 1));
+      p[2] = static_cast<uint8_t>((x + y) * 255 / (width + height - 2));
+      p[3] = 255;
+    }
+  }
+  return pixels;
+}
+
+void delete_texture(RenderObject& object) {
+  const GLuint texture = object.getTexture();
+  glDeleteTextures(1, &texture);
+}
+
+void draw_look(benchmark::State& state, const std::string& name, int width, int height) {
+  if (!make_context_current()) {
+    state.SkipWithError("no GLES 2 context");
+    return;
+  }
+  std::vector<uint8_t> pixels = smooth_image(width, height);
+  RenderObject source(kRenderTypeGLES, pixels.data(), width, height, kDepthRGBA);
+  pixels = std::vector<uint8_t>();
+  RenderObject target(kRenderTypeGLES, width, height);
+  RenderEngine engine(nullptr, kRenderTypeGLES);
+  std::unique_ptr<Filter> filter(static_cast<Filter*>(engine.createFilter(name.c_str())));
+  if (filter == nullptr) {
+    state.SkipWithError("not registered");
+  } else {
+    // The first draw builds the programs and lookup textures; it is not measured.
+    filter->process(&source, &target);
+    glFinish();
+    for (auto _ : state) {
+      filter->process(&source, &target);
+      glFinish();
+    }
+    const int64_t pixelCount = static_cast<int64_t>(width) * height;
+    state.SetItemsProcessed(state.iterations() * pixelCount);
+    state.SetBytesProcessed(state.iterations() * pixelCount * 4 * 2);  // read and write RGBA
+    filter->release();
+    filter.reset();
+  }
+  delete_texture(target);
+  delete_texture(source);
+}
+
+const char* const kLooks[] = {
+    "NoneFilter",            "Ky5BlackWhiteFilterGL",  "Ky5BrightnessFilterGL", "Ky5FilllightFilterGL",
+    "Ky5GreenHouseFilterGL", "Ky5LomoFilterGL",        "Ky5MoonlightFilterGL",  "Ky5MultiplyFilterGL",
+    "Ky5PrintFilterGL",      "Ky5PROFilterGL",         "Ky5ReminisenceFilterGL", "Ky5ShiftFilterGL",
+    "Ky5SunnyFilterGL",      "Ky5TimeFilterGL",        "Ky5ToyFilterGL",        "Ky5VignetteFilterGL",
+};
+
+struct Size {
+  int width, height;
+};
+
+bool register_looks() {
+  for (const Size size : {Size{1920, 1080}, Size{4096, 4096}}) {
+    for (const char* look : kLooks) {
+      const std::string name = std::string("GlKy5/") + look + "/" + std::to_string(size.width) + "x" +
+                               std::to_string(size.height);
+      benchmark::RegisterBenchmark(name.c_str(), draw_look, std::string(look), size.width, size.height)
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime();
+    }
+  }
+  return true;
+}
+
+const bool gLooksRegistered = register_looks();
+
+}  // namespace
