@@ -2,15 +2,17 @@
 """Generates the eight 256-entry tone tables of the Ky5 looks.
 
 Each table is a smooth, non-decreasing curve from 0 (entry 0) to 255 (entry 255)
-through the level it must reach at every 32nd input. Between those knots the curve is
-a monotone cubic (Fritsch-Carlson): it never overshoots, so rounding to bytes keeps it
-non-decreasing and the knots are met exactly.
+through the level it must reach at every 32nd input: the same monotone cubic as the
+built-in tone curves (gen_tables.channel_curve), which never overshoots, so rounding to
+bytes keeps it non-decreasing and the knots are met exactly.
 
 Usage: gen_tone_tables.py [output directory]   (default: jni/filters/tables)
 """
 
 import os
 import sys
+
+from gen_tables import channel_curve
 
 KNOT_INPUTS = (0, 32, 64, 96, 128, 160, 192, 224, 255)
 
@@ -27,54 +29,8 @@ TABLES = (
 )
 
 
-def monotone_slopes(xs, ys):
-    """Tangents of a monotone cubic Hermite curve through (xs, ys) (Fritsch-Carlson)."""
-    n = len(xs)
-    secants = [(ys[k + 1] - ys[k]) / (xs[k + 1] - xs[k]) for k in range(n - 1)]
-    slopes = [0.0] * n
-    slopes[0] = secants[0]
-    slopes[-1] = secants[-1]
-    for k in range(1, n - 1):
-        a, b = secants[k - 1], secants[k]
-        if a <= 0.0 or b <= 0.0:
-            slopes[k] = 0.0
-        else:
-            # Weighted harmonic mean: keeps every segment monotone.
-            ha, hb = xs[k] - xs[k - 1], xs[k + 1] - xs[k]
-            w1, w2 = 2.0 * hb + ha, hb + 2.0 * ha
-            slopes[k] = (w1 + w2) / (w1 / a + w2 / b)
-    for k in range(n - 1):
-        if secants[k] == 0.0:
-            slopes[k] = slopes[k + 1] = 0.0
-            continue
-        alpha, beta = slopes[k] / secants[k], slopes[k + 1] / secants[k]
-        norm = alpha * alpha + beta * beta
-        if norm > 9.0:
-            tau = 3.0 / norm ** 0.5
-            slopes[k] = tau * alpha * secants[k]
-            slopes[k + 1] = tau * beta * secants[k]
-    return slopes
-
-
 def tone_table(levels):
-    xs = KNOT_INPUTS
-    ys = (0,) + tuple(levels) + (255,)
-    slopes = monotone_slopes(xs, ys)
-    table = []
-    segment = 0
-    for i in range(256):
-        while segment < len(xs) - 2 and i > xs[segment + 1]:
-            segment += 1
-        x0, x1 = xs[segment], xs[segment + 1]
-        h = x1 - x0
-        t = (i - x0) / h
-        h00 = (1 + 2 * t) * (1 - t) ** 2
-        h10 = t * (1 - t) ** 2
-        h01 = t * t * (3 - 2 * t)
-        h11 = t * t * (t - 1)
-        y = h00 * ys[segment] + h10 * h * slopes[segment] + h01 * ys[segment + 1] + h11 * h * slopes[segment + 1]
-        table.append(min(255, max(0, int(y + 0.5))))
-    return table
+    return channel_curve(list(zip(KNOT_INPUTS, (0,) + tuple(levels) + (255,))))
 
 
 def check(name, levels, table):
