@@ -1,6 +1,7 @@
 // The fifteen Ky5 looks drawing 1920 x 1080 and 4096 x 4096 targets on this machine's
 // GL, each draw finished with glFinish, against the pass-through "NoneFilter" in the same
-// run. Read each look as a ratio to the pass-through of the same size.
+// run. Read each look as a ratio to the pass-through of the same size, from the min and
+// the median of repetitions (--benchmark_repetitions=5 or more).
 //
 // llvmpipe uses every core unless LP_NUM_THREADS says otherwise; the engine itself makes
 // no threads.
@@ -8,6 +9,7 @@
 #include <EGL/eglext.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -95,10 +97,12 @@ void draw_look(benchmark::State& state, const std::string& name, int width, int 
 }
 
 const char* const kLooks[] = {
-    "NoneFilter",            "Ky5BlackWhiteFilterGL",  "Ky5BrightnessFilterGL", "Ky5FilllightFilterGL",
-    "Ky5GreenHouseFilterGL", "Ky5LomoFilterGL",        "Ky5MoonlightFilterGL",  "Ky5MultiplyFilterGL",
-    "Ky5PrintFilterGL",      "Ky5PROFilterGL",         "Ky5ReminisenceFilterGL", "Ky5ShiftFilterGL",
-    "Ky5SunnyFilterGL",      "Ky5TimeFilterGL",        "Ky5ToyFilterGL",        "Ky5VignetteFilterGL",
+    "NoneFilter",           "Ky5BlackWhiteFilterGL",  "Ky5BrightnessFilterGL",
+    "Ky5FilllightFilterGL", "Ky5GreenHouseFilterGL",  "Ky5LomoFilterGL",
+    "Ky5MoonlightFilterGL", "Ky5MultiplyFilterGL",    "Ky5PrintFilterGL",
+    "Ky5PROFilterGL",       "Ky5ReminisenceFilterGL", "Ky5ShiftFilterGL",
+    "Ky5SunnyFilterGL",     "Ky5TimeFilterGL",        "Ky5ToyFilterGL",
+    "Ky5VignetteFilterGL",
 };
 
 struct Size {
@@ -108,11 +112,13 @@ struct Size {
 bool register_looks() {
   for (const Size size : {Size{1920, 1080}, Size{4096, 4096}}) {
     for (const char* look : kLooks) {
-      const std::string name = std::string("GlKy5/") + look + "/" + std::to_string(size.width) + "x" +
-                               std::to_string(size.height);
+      const std::string name =
+          std::string("GlKy5/") + look + "/" + std::to_string(size.width) + "x" + std::to_string(size.height);
       benchmark::RegisterBenchmark(name.c_str(), draw_look, std::string(look), size.width, size.height)
           ->Unit(benchmark::kMillisecond)
-          ->UseRealTime();
+          ->UseRealTime()
+          ->ComputeStatistics("min",
+                              [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
     }
   }
   return true;
