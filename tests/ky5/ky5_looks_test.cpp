@@ -15,6 +15,9 @@
 #include "support/egl_context.h"
 #include "tables/tone_tables.h"
 
+// Test names and failure messages show the look by name.
+void PrintTo(const Ky5Look& look, std::ostream* out) { *out << look.name; }
+
 namespace {
 
 // Shader result against the double-precision chain, in 8-bit levels. A tone lookup
@@ -78,7 +81,7 @@ double to_level(double value) { return std::clamp(value, 0.0, 1.0) * 255.0; }
 
 Rgba color_of(const uint8_t* p) { return Rgba{p[0] / 255.0, p[1] / 255.0, p[2] / 255.0, p[3] / 255.0}; }
 
-// A source texture of the chart and its external (EGLImage) view.
+// The chart as a 2-D source texture.
 class Ky5Looks : public GlTest {
  protected:
   void SetUp() override {
@@ -95,6 +98,7 @@ class Ky5Looks : public GlTest {
   // the image), sampled at that texel's centre.
   void expect_chain(const Ky5Look& look, const std::vector<uint8_t>& output) {
     double worst = 0.0;
+    int mismatches = 0;
     for (int y = 0; y < kHeight; ++y) {
       const int row = kHeight - 1 - y;
       for (int x = 0; x < kWidth; ++x) {
@@ -113,13 +117,16 @@ class Ky5Looks : public GlTest {
           error = std::min(error, either);
         }
         worst = std::max(worst, error);
-        EXPECT_LE(error, kTolerance) << look.name << " at (" << x << ", " << row << ") from (" << int(in[0]) << ", "
-                                     << int(in[1]) << ", " << int(in[2]) << "): got (" << int(out[0]) << ", "
-                                     << int(out[1]) << ", " << int(out[2]) << "), want (" << levels[0] << ", "
-                                     << levels[1] << ", " << levels[2] << ")";
-        EXPECT_EQ(out[3], in[3]) << look.name << " alpha at (" << x << ", " << row << ")";
+        if ((error > kTolerance || out[3] != in[3]) && ++mismatches <= 5) {
+          ADD_FAILURE() << look.name << " at (" << x << ", " << row << ") from (" << int(in[0]) << ", " << int(in[1])
+                        << ", " << int(in[2]) << ", " << int(in[3]) << "): got (" << int(out[0]) << ", " << int(out[1])
+                        << ", " << int(out[2]) << ", " << int(out[3]) << "), want (" << levels[0] << ", " << levels[1]
+                        << ", " << levels[2] << ", " << int(in[3]) << ")";
+        }
       }
     }
+    EXPECT_EQ(mismatches, 0) << look.name << ": pixels off by more than " << kTolerance
+                             << " levels or with another alpha";
     RecordProperty(std::string("worst_level_error"), std::to_string(worst));
   }
 
