@@ -2,8 +2,6 @@
 
 #include <iterator>
 
-#include "gles/shader_source.h"
-
 namespace {
 
 struct BlockText {
@@ -124,21 +122,11 @@ unsigned with_callees(unsigned blocks) {
 
 }  // namespace
 
-std::string composeKy5Shader(unsigned blocks, const char* uniforms, const char* mainBody) {
-  std::string source =
-      "precision mediump float;\n"
-      "uniform sampler2D tex_sampler;\n";
-  if (uniforms != nullptr) source += uniforms;
-  source += "varying vec2 v_texcoord;\n";
+std::string ky5Functions(unsigned blocks) {
   const unsigned wanted = with_callees(blocks);
+  std::string text;
   for (const BlockText& block : kBlocks) {
-    if ((wanted & block.block) != 0) source += block.text;
+    if ((wanted & block.block) != 0) text += block.text;
   }
-  source += "void main() {\n";
-  if (mainBody != nullptr) source += mainBody;
-  source += "}\n";
-  return source;
+  return text;
 }
-
-Ky5ShaderPair::Ky5ShaderPair(unsigned blocks, const char* uniforms, const char* mainBody)
-    : source2D(composeKy5Shader(blocks, uniforms, mainBody)), sourceOES(makeExternalVariant(source2D)) {}

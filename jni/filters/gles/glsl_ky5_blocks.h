@@ -1,6 +1,7 @@
 // The GLSL functions of the Ky5 looks, each written once here. A look names the
-// functions its main() calls; composeKy5Shader puts those, and the ones they call, into
-// its fragment source, each once and after everything it calls.
+// functions its main() calls; ky5Functions gives the text of those and of the ones they
+// call, each once and after everything it calls, as one block for composeFragmentShader
+// (glsl_blocks.h).
 #pragma once
 
 #include <string>
@@ -25,14 +26,5 @@ enum Ky5Block : unsigned {
   kKy5ToneLookup = 1u << 13,         // vec4 toneLookup(sampler2D tone, vec4 color)
 };
 
-// A complete fragment source for 2-D sources: "precision mediump float;", the source
-// sampler "uniform sampler2D tex_sampler;", `uniforms` (the look's own declarations),
-// the varying v_texcoord, the requested functions, then "void main() {" `mainBody` "}".
-std::string composeKy5Shader(unsigned blocks, const char* uniforms, const char* mainBody);
-
-// A look's two fragment sources: the composed 2-D one and its external-texture variant.
-struct Ky5ShaderPair {
-  Ky5ShaderPair(unsigned blocks, const char* uniforms, const char* mainBody);
-  std::string source2D;
-  std::string sourceOES;
-};
+// The GLSL text of `blocks` (Ky5Block bits) and of the functions they call.
+std::string ky5Functions(unsigned blocks);

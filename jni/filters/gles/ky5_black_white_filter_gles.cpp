@@ -2,17 +2,19 @@
 
 #include <new>
 
+#include "gles/glsl_blocks.h"
 #include "gles/glsl_ky5_blocks.h"
 
 namespace {
 
-const Ky5ShaderPair& shaders() {
-  static const Ky5ShaderPair pair(kKy5Gray229 | kKy5Vignette2 | kKy5BrightnessContract, nullptr,
-                                  "  vec4 color = texture2D(tex_sampler, v_texcoord);\n"
-                                  "  float e = gray229(color) * 1.33;\n"
-                                  "  color = vec4(e, e, e, color.a);\n"
-                                  "  color = calVignette2(color, v_texcoord, 0.5);\n"
-                                  "  gl_FragColor = calBrightnessContract(color, 0.0, 16.0, 128.0);\n");
+const FragmentShaderPair& shaders() {
+  static const FragmentShaderPair pair({ky5Functions(kKy5Gray229 | kKy5Vignette2 | kKy5BrightnessContract).c_str()},
+                                       nullptr,
+                                       "  vec4 color = texture2D(tex_sampler, v_texcoord);\n"
+                                       "  float e = gray229(color) * 1.33;\n"
+                                       "  color = vec4(e, e, e, color.a);\n"
+                                       "  color = calVignette2(color, v_texcoord, 0.5);\n"
+                                       "  gl_FragColor = calBrightnessContract(color, 0.0, 16.0, 128.0);\n");
   return pair;
 }
 

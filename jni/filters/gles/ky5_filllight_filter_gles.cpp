@@ -2,18 +2,20 @@
 
 #include <new>
 
+#include "gles/glsl_blocks.h"
 #include "gles/glsl_ky5_blocks.h"
 #include "tables/tone_tables.h"
 
 namespace {
 
-const Ky5ShaderPair& shaders() {
-  static const Ky5ShaderPair pair(kKy5ToneLookup | kKy5NewSaturation | kKy5ColorTemperature,
-                                  "uniform sampler2D tex_sampler_1;\n",
-                                  "  vec4 color = texture2D(tex_sampler, v_texcoord);\n"
-                                  "  color = toneLookup(tex_sampler_1, color);\n"
-                                  "  color = calNewSaturation(color, 39.0);\n"
-                                  "  gl_FragColor = calColorTemperature(color, 0.2);\n");
+const FragmentShaderPair& shaders() {
+  static const FragmentShaderPair pair(
+      {ky5Functions(kKy5ToneLookup | kKy5NewSaturation | kKy5ColorTemperature).c_str()},
+      "uniform sampler2D tex_sampler_1;\n",
+      "  vec4 color = texture2D(tex_sampler, v_texcoord);\n"
+      "  color = toneLookup(tex_sampler_1, color);\n"
+      "  color = calNewSaturation(color, 39.0);\n"
+      "  gl_FragColor = calColorTemperature(color, 0.2);\n");
   return pair;
 }
 

@@ -2,19 +2,20 @@
 
 #include <new>
 
+#include "gles/glsl_blocks.h"
 #include "gles/glsl_ky5_blocks.h"
 
 namespace {
 
-const Ky5ShaderPair& shaders() {
-  static const Ky5ShaderPair pair(kKy5CrossProcess | kKy5NewSaturation | kKy5Multiply,
-                                  "uniform float rOffset;\n"
-                                  "uniform float gOffset;\n"
-                                  "uniform float bOffset;\n",
-                                  "  vec4 color = texture2D(tex_sampler, v_texcoord);\n"
-                                  "  color = calCrossProcess(color);\n"
-                                  "  color = calNewSaturation(color, -50.0);\n"
-                                  "  gl_FragColor = multiply(color, vec4(rOffset, gOffset, bOffset, 0.15), 1);\n");
+const FragmentShaderPair& shaders() {
+  static const FragmentShaderPair pair({ky5Functions(kKy5CrossProcess | kKy5NewSaturation | kKy5Multiply).c_str()},
+                                       "uniform float rOffset;\n"
+                                       "uniform float gOffset;\n"
+                                       "uniform float bOffset;\n",
+                                       "  vec4 color = texture2D(tex_sampler, v_texcoord);\n"
+                                       "  color = calCrossProcess(color);\n"
+                                       "  color = calNewSaturation(color, -50.0);\n"
+                                       "  gl_FragColor = multiply(color, vec4(rOffset, gOffset, bOffset, 0.15), 1);\n");
   return pair;
 }
 

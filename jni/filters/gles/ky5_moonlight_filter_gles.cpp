@@ -2,16 +2,18 @@
 
 #include <new>
 
+#include "gles/glsl_blocks.h"
 #include "gles/glsl_ky5_blocks.h"
 
 namespace {
 
-const Ky5ShaderPair& shaders() {
-  static const Ky5ShaderPair pair(kKy5CrossProcessBlend | kKy5NewSaturation | kKy5ColorBalance, nullptr,
-                                  "  vec4 color = texture2D(tex_sampler, v_texcoord);\n"
-                                  "  color = calCrossProcessBlend(color, 0.26);\n"
-                                  "  color = calNewSaturation(color, -20.0);\n"
-                                  "  gl_FragColor = calColorBalance(color, 10.0, 20.0, 30.0);\n");
+const FragmentShaderPair& shaders() {
+  static const FragmentShaderPair pair(
+      {ky5Functions(kKy5CrossProcessBlend | kKy5NewSaturation | kKy5ColorBalance).c_str()}, nullptr,
+      "  vec4 color = texture2D(tex_sampler, v_texcoord);\n"
+      "  color = calCrossProcessBlend(color, 0.26);\n"
+      "  color = calNewSaturation(color, -20.0);\n"
+      "  gl_FragColor = calColorBalance(color, 10.0, 20.0, 30.0);\n");
   return pair;
 }
 

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "gles/glsl_blocks.h"
 #include "gles/glsl_ky5_blocks.h"
 #include "tables/tone_tables.h"
 
@@ -9,18 +10,18 @@ namespace {
 
 // The darkening, ((x - 0.5)^2 + (y - 0.5)^2) * 0.6039 / 0.5 off each channel, is
 // calVignette2 of strength 0.6039.
-const Ky5ShaderPair& shaders() {
-  static const Ky5ShaderPair pair(kKy5ToneLevel | kKy5Vignette2 | kKy5ToneLookup,
-                                  "uniform sampler2D tex_sampler_1;\n"
-                                  "uniform sampler2D color_table_r;\n"
-                                  "uniform sampler2D color_table_g;\n"
-                                  "uniform sampler2D color_table_b;\n",
-                                  "  vec4 color = texture2D(tex_sampler, v_texcoord);\n"
-                                  "  color.r = toneLevel(color_table_r, color.r);\n"
-                                  "  color.g = toneLevel(color_table_g, color.g);\n"
-                                  "  color.b = toneLevel(color_table_b, color.b);\n"
-                                  "  color = calVignette2(color, v_texcoord, 0.6039);\n"
-                                  "  gl_FragColor = toneLookup(tex_sampler_1, color);\n");
+const FragmentShaderPair& shaders() {
+  static const FragmentShaderPair pair({ky5Functions(kKy5ToneLevel | kKy5Vignette2 | kKy5ToneLookup).c_str()},
+                                       "uniform sampler2D tex_sampler_1;\n"
+                                       "uniform sampler2D color_table_r;\n"
+                                       "uniform sampler2D color_table_g;\n"
+                                       "uniform sampler2D color_table_b;\n",
+                                       "  vec4 color = texture2D(tex_sampler, v_texcoord);\n"
+                                       "  color.r = toneLevel(color_table_r, color.r);\n"
+                                       "  color.g = toneLevel(color_table_g, color.g);\n"
+                                       "  color.b = toneLevel(color_table_b, color.b);\n"
+                                       "  color = calVignette2(color, v_texcoord, 0.6039);\n"
+                                       "  gl_FragColor = toneLookup(tex_sampler_1, color);\n");
   return pair;
 }
 

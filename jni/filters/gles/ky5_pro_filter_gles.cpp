@@ -2,16 +2,18 @@
 
 #include <new>
 
+#include "gles/glsl_blocks.h"
 #include "gles/glsl_ky5_blocks.h"
 #include "tables/tone_tables.h"
 
 namespace {
 
-const Ky5ShaderPair& shaders() {
-  static const Ky5ShaderPair pair(kKy5CrossProcessBlend | kKy5ToneLookup, "uniform sampler2D tex_sampler_1;\n",
-                                  "  vec4 color = texture2D(tex_sampler, v_texcoord);\n"
-                                  "  color = calCrossProcessBlend(color, 0.33);\n"
-                                  "  gl_FragColor = toneLookup(tex_sampler_1, color);\n");
+const FragmentShaderPair& shaders() {
+  static const FragmentShaderPair pair({ky5Functions(kKy5CrossProcessBlend | kKy5ToneLookup).c_str()},
+                                       "uniform sampler2D tex_sampler_1;\n",
+                                       "  vec4 color = texture2D(tex_sampler, v_texcoord);\n"
+                                       "  color = calCrossProcessBlend(color, 0.33);\n"
+                                       "  gl_FragColor = toneLookup(tex_sampler_1, color);\n");
   return pair;
 }
 

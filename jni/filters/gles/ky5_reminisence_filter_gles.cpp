@@ -2,13 +2,14 @@
 
 #include <new>
 
+#include "gles/glsl_blocks.h"
 #include "gles/glsl_ky5_blocks.h"
 
 namespace {
 
-const Ky5ShaderPair& shaders() {
-  static const Ky5ShaderPair pair(
-      kKy5ChannelColorLevel | kKy5ColorLevel | kKy5Vignette2, nullptr,
+const FragmentShaderPair& shaders() {
+  static const FragmentShaderPair pair(
+      {ky5Functions(kKy5ChannelColorLevel | kKy5ColorLevel | kKy5Vignette2).c_str()}, nullptr,
       "  vec4 color = texture2D(tex_sampler, v_texcoord);\n"
       "  color.rgb = 0.6 * color.rgb + vec3(0.08);\n"
       "  float g0 = dot(color.rgb, vec3(0.299, 0.587, 0.114));\n"

@@ -2,16 +2,17 @@
 
 #include <new>
 
+#include "gles/glsl_blocks.h"
 #include "gles/glsl_ky5_blocks.h"
 
 namespace {
 
-const Ky5ShaderPair& shaders() {
-  static const Ky5ShaderPair pair(kKy5HueByHSV | kKy5Gray229, nullptr,
-                                  "  vec4 color = texture2D(tex_sampler, v_texcoord);\n"
-                                  "  float h = getHByHSV(color);\n"
-                                  "  if (h > 60.0 && h < 300.0) color.rgb = vec3(gray229(color));\n"
-                                  "  gl_FragColor = color;\n");
+const FragmentShaderPair& shaders() {
+  static const FragmentShaderPair pair({ky5Functions(kKy5HueByHSV | kKy5Gray229).c_str()}, nullptr,
+                                       "  vec4 color = texture2D(tex_sampler, v_texcoord);\n"
+                                       "  float h = getHByHSV(color);\n"
+                                       "  if (h > 60.0 && h < 300.0) color.rgb = vec3(gray229(color));\n"
+                                       "  gl_FragColor = color;\n");
   return pair;
 }
 

@@ -2,17 +2,19 @@
 
 #include <new>
 
+#include "gles/glsl_blocks.h"
 #include "gles/glsl_ky5_blocks.h"
 #include "tables/tone_tables.h"
 
 namespace {
 
-const Ky5ShaderPair& shaders() {
-  static const Ky5ShaderPair pair(kKy5Gray229 | kKy5ToneLevel, "uniform sampler2D tex_sampler_1;\n",
-                                  "  vec4 color = texture2D(tex_sampler, v_texcoord);\n"
-                                  "  float t = toneLevel(tex_sampler_1, gray229(color));\n"
-                                  "  gl_FragColor = vec4(t * 0.5 + t * 0.94 * 0.5, t * 0.5 + t * 0.71 * 0.5, t * 0.5 + "
-                                  "t * 0.56 * 0.5, color.a);\n");
+const FragmentShaderPair& shaders() {
+  static const FragmentShaderPair pair(
+      {ky5Functions(kKy5Gray229 | kKy5ToneLevel).c_str()}, "uniform sampler2D tex_sampler_1;\n",
+      "  vec4 color = texture2D(tex_sampler, v_texcoord);\n"
+      "  float t = toneLevel(tex_sampler_1, gray229(color));\n"
+      "  gl_FragColor = vec4(t * 0.5 + t * 0.94 * 0.5, t * 0.5 + t * 0.71 * 0.5, t * 0.5 + "
+      "t * 0.56 * 0.5, color.a);\n");
   return pair;
 }
 

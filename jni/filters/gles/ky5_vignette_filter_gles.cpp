@@ -2,15 +2,16 @@
 
 #include <new>
 
+#include "gles/glsl_blocks.h"
 #include "gles/glsl_ky5_blocks.h"
 
 namespace {
 
-const Ky5ShaderPair& shaders() {
-  static const Ky5ShaderPair pair(kKy5Vignette2 | kKy5NewSaturation, nullptr,
-                                  "  vec4 color = texture2D(tex_sampler, v_texcoord);\n"
-                                  "  color = calVignette2(color, v_texcoord, 1.0);\n"
-                                  "  gl_FragColor = calNewSaturation(color, 57.0);\n");
+const FragmentShaderPair& shaders() {
+  static const FragmentShaderPair pair({ky5Functions(kKy5Vignette2 | kKy5NewSaturation).c_str()}, nullptr,
+                                       "  vec4 color = texture2D(tex_sampler, v_texcoord);\n"
+                                       "  color = calVignette2(color, v_texcoord, 1.0);\n"
+                                       "  gl_FragColor = calNewSaturation(color, 57.0);\n");
   return pair;
 }
 
