@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "lattice/effect_routines.h"
 #include "lattice/pixel_run.h"
 
 using lattice_detail::clamp_byte;
@@ -226,8 +225,8 @@ void point_table(unsigned char* pixels, unsigned char* lattice, int width, int h
   if (int64_t{3} * stepR * stepG * stepB > INT32_MAX) return;
   const int plane = 3 * stepG * stepB;
   const int row = 3 * stepB;
-  // Blue (+3) pairs first, then green, then red: interp's red/blue/green order, re-aimed.
-  int corners[8] = {0, 3, row, row + 3, plane, plane + 3, plane + row, plane + row + 3};
+  // Blue (+3) pairs first, then green, then red.
+  const int corners[8] = {0, 3, row, row + 3, plane, plane + 3, plane + row, plane + row + 3};
   const float sR = static_cast<float>(stepR - 1) * 0.00390625f;
   const float sG = static_cast<float>(stepG - 1) * 0.00390625f;
   const float sB = static_cast<float>(stepB - 1) * 0.00390625f;
@@ -242,6 +241,12 @@ void point_table(unsigned char* pixels, unsigned char* lattice, int width, int h
     const float fG = tG - static_cast<float>(lG);
     const float fB = tB - static_cast<float>(lB);
     const int base = 3 * ((lR * stepG + lG) * stepB + lB);
-    for (int k = 0; k < 3; ++k) p[k] = static_cast<unsigned char>(interp(lattice, base + k, corners, fB, fR, fG));
+    const unsigned char* entry = lattice + base;
+    const int r = lattice_detail::blend8(entry, corners, fB, fG, fR);
+    const int g = lattice_detail::blend8(entry + 1, corners, fB, fG, fR);
+    const int b = lattice_detail::blend8(entry + 2, corners, fB, fG, fR);
+    p[0] = static_cast<unsigned char>(r);
+    p[1] = static_cast<unsigned char>(g);
+    p[2] = static_cast<unsigned char>(b);
   });
 }

@@ -12,23 +12,13 @@ using lattice_detail::luma;
 namespace {
 
 // Neighbours of a colour-table entry one level up in red (3), blue (48) and green (768).
-int kColorTableCorners[8] = {0, 3, 48, 51, 768, 771, 816, 819};
+const int kColorTableCorners[8] = {0, 3, 48, 51, 768, 771, 816, 819};
 
 }  // namespace
 
 int interp(const unsigned char* colorTable, int base, int* cornerOffsets, float fracR, float fracG, float fracB) {
-  float t[8];
-  for (int k = 0; k < 8; ++k) t[k] = static_cast<float>(colorTable[base + cornerOffsets[k]]);
-  const float r0 = 1.0f - fracR;
-  const float l01 = t[0] * r0 + t[1] * fracR;
-  const float l23 = t[2] * r0 + t[3] * fracR;
-  const float l45 = t[4] * r0 + t[5] * fracR;
-  const float l67 = t[6] * r0 + t[7] * fracR;
-  const float b0 = 1.0f - fracB;
-  const float m0 = l01 * b0 + l23 * fracB;
-  const float m1 = l45 * b0 + l67 * fracB;
-  const float v = m0 * (1.0f - fracG) + m1 * fracG;
-  return clamp_truncate(v);
+  // Red along the pairs, then blue, then green.
+  return lattice_detail::blend8(colorTable + base, cornerOffsets, fracR, fracB, fracG);
 }
 
 void fx(unsigned char* pixels, const unsigned char* colorTable, int width, int height, int pixelStride,
@@ -43,9 +33,10 @@ void fx(unsigned char* pixels, const unsigned char* colorTable, int width, int h
       frac[c] = t - static_cast<float>(level[c]);
     }
     const int base = 3 * (level[1] * 256 + level[2] * 16 + level[0]);
-    const int r = interp(colorTable, base, kColorTableCorners, frac[0], frac[1], frac[2]);
-    const int g = interp(colorTable, base + 1, kColorTableCorners, frac[0], frac[1], frac[2]);
-    const int b = interp(colorTable, base + 2, kColorTableCorners, frac[0], frac[1], frac[2]);
+    const unsigned char* entry = colorTable + base;
+    const int r = lattice_detail::blend8(entry, kColorTableCorners, frac[0], frac[2], frac[1]);
+    const int g = lattice_detail::blend8(entry + 1, kColorTableCorners, frac[0], frac[2], frac[1]);
+    const int b = lattice_detail::blend8(entry + 2, kColorTableCorners, frac[0], frac[2], frac[1]);
     p[0] = static_cast<unsigned char>(r);
     p[1] = static_cast<unsigned char>(g);
     p[2] = static_cast<unsigned char>(b);

@@ -44,6 +44,24 @@ inline int truncate_to_int(float v) {
   return static_cast<int>(v);
 }
 
+// The trilinear blend of one output byte from the eight bytes at p[corners[k]]: along the
+// pairs (0,1), (2,3), (4,5), (6,7) with f0, then between the pair results with f1, then
+// with f2; single precision, truncated and clamped. interp and point_table share it.
+inline int blend8(const unsigned char* p, const int* corners, float f0, float f1, float f2) {
+  float t[8];
+  for (int k = 0; k < 8; ++k) t[k] = static_cast<float>(p[corners[k]]);
+  const float r0 = 1.0f - f0;
+  const float l01 = t[0] * r0 + t[1] * f0;
+  const float l23 = t[2] * r0 + t[3] * f0;
+  const float l45 = t[4] * r0 + t[5] * f0;
+  const float l67 = t[6] * r0 + t[7] * f0;
+  const float b0 = 1.0f - f1;
+  const float m0 = l01 * b0 + l23 * f1;
+  const float m1 = l45 * b0 + l67 * f1;
+  const float v = m0 * (1.0f - f2) + m1 * f2;
+  return clamp_truncate(v);
+}
+
 // The integer luma with weights adding up to 65536.
 inline int luma(int r, int g, int b) { return (19595 * r + 38470 * g + 7471 * b) >> 16; }
 
