@@ -168,10 +168,7 @@ TEST_F(SaturationFilterTest, DefaultKeepsEveryPixel) {
   ASSERT_NE(filter, nullptr);
   const std::vector<Rgba8> chart = colourChart();
   const std::vector<Rgba8> out = runOnChart(*filter, chart);
-  for (size_t i = 0; i < chart.size(); ++i) {
-    EXPECT_TRUE(out[i].r == chart[i].r && out[i].g == chart[i].g && out[i].b == chart[i].b && out[i].a == chart[i].a)
-        << "pixel " << i;
-  }
+  EXPECT_EQ(out, chart);
 }
 
 // Against the CPU filter's arithmetic. The CPU truncates the luma and the result where

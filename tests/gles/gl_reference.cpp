@@ -105,15 +105,24 @@ std::vector<Rgba8> colourChart() {
   return chart;
 }
 
-std::vector<Rgba8> runOnChart(Filter& filter, const std::vector<Rgba8>& chart) {
+std::vector<Rgba8> runOnChart(Filter& filter, const std::vector<Rgba8>& chart, bool external) {
   const int n = static_cast<int>(chart.size());
   const GLuint source = makeTexture2D(n, 1, reinterpret_cast<const uint8_t*>(chart.data()));
   glBindTexture(GL_TEXTURE_2D, source);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  RenderObject sourceObject(kRenderTypeGLES, source, GL_TEXTURE_2D, n, 1);
   RenderObject target(kRenderTypeGLES, n, 1);
-  filter.process(&sourceObject, &target);
+  if (external) {
+    ExternalTexture oes(source);
+    glBindTexture(GL_TEXTURE_EXTERNAL_OES, oes.name());
+    glTexParameteri(GL_TEXTURE_EXTERNAL_OES, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_EXTERNAL_OES, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    RenderObject sourceObject(kRenderTypeGLES, oes.name(), GL_TEXTURE_EXTERNAL_OES, n, 1);
+    if (oes.valid()) filter.process(&sourceObject, &target);
+  } else {
+    RenderObject sourceObject(kRenderTypeGLES, source, GL_TEXTURE_2D, n, 1);
+    filter.process(&sourceObject, &target);
+  }
   const std::vector<uint8_t> bytes = readTexture(target.getTexture(), n, 1);
   std::vector<Rgba8> out(n);
   for (int i = 0; i < n; ++i) out[i] = {bytes[4 * i], bytes[4 * i + 1], bytes[4 * i + 2], bytes[4 * i + 3]};

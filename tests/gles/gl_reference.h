@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 #include "common/filter.h"
@@ -15,6 +16,11 @@ struct Color {
 struct Rgba8 {
   uint8_t r, g, b, a;
 };
+
+inline bool operator==(const Rgba8& x, const Rgba8& y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; }
+inline void PrintTo(const Rgba8& p, std::ostream* os) {
+  *os << "(" << int(p.r) << ", " << int(p.g) << ", " << int(p.b) << ", " << int(p.a) << ")";
+}
 
 // A width x height table of `channels` bytes per texel, sampled like a GL_LINEAR,
 // GL_CLAMP_TO_EDGE texture: u = s * width - 0.5, v = t * height - 0.5.
@@ -54,7 +60,9 @@ std::vector<Rgba8> colourChart();
 
 // Runs `filter` from an N x 1 texture of `chart` (nearest filtering, so every output
 // pixel reads exactly its own texel) into an N x 1 texture and returns the RGBA bytes.
-std::vector<Rgba8> runOnChart(Filter& filter, const std::vector<Rgba8>& chart);
+// With `external` the source is an external (OES) texture showing the chart through an
+// EGLImage.
+std::vector<Rgba8> runOnChart(Filter& filter, const std::vector<Rgba8>& chart, bool external = false);
 
 // Live GL objects: the names from 1 to 4096 past a freshly generated one that GL
 // reports as textures / framebuffers.

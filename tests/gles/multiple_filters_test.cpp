@@ -232,6 +232,27 @@ TEST_F(MultipleEdgeTest, FastevalPolyEvaluatesInAscendingPowers) {
   EXPECT_EQ(seven.fastevalPoly(c, 4, 2.0), 1.0 + 4.0 + 12.0 + 4.0);  // ... + 3 * 4 + 0.5 * 8
 }
 
+// The external-texture program is the same recolouring: same chart, same bytes.
+TEST_F(MultipleEdgeTest, ExternalSourcesGiveTheSameImage) {
+  const std::vector<Rgba8> chart = colourChart();
+  for (const char* name : {"SaturationFilter", "FxFilter"}) {
+    std::unique_ptr<Filter> filter = make(name);
+    ASSERT_NE(filter, nullptr);
+    float scale = 0.75f;
+    filter->setParameters("scale", &scale);
+    const std::vector<Rgba8> from2D = runOnChart(*filter, chart);
+    const std::vector<Rgba8> fromOES = runOnChart(*filter, chart, true);
+    EXPECT_EQ(fromOES, from2D) << name;
+  }
+  for (const MultipleCase& c : kMultiple) {
+    std::unique_ptr<Filter> filter = make(c.name);
+    ASSERT_NE(filter, nullptr);
+    const std::vector<Rgba8> from2D = runOnChart(*filter, chart);
+    const std::vector<Rgba8> fromOES = runOnChart(*filter, chart, true);
+    EXPECT_EQ(fromOES, from2D) << c.name;
+  }
+}
+
 // Released filters are destroyed by the bridge as a rule, but a filter stays usable: a
 // draw after release() must make its tables again rather than sample nothing.
 TEST_F(MultipleEdgeTest, DrawAfterReleaseGivesTheSameImage) {
@@ -243,11 +264,7 @@ TEST_F(MultipleEdgeTest, DrawAfterReleaseGivesTheSameImage) {
     filter->release();
     filter->release();  // the second finds nothing to free
     const std::vector<Rgba8> after = runOnChart(*filter, chart);
-    for (size_t i = 0; i < chart.size(); ++i) {
-      EXPECT_TRUE(before[i].r == after[i].r && before[i].g == after[i].g && before[i].b == after[i].b &&
-                  before[i].a == after[i].a)
-          << c.name << " pixel " << i;
-    }
+    EXPECT_EQ(after, before) << c.name;
   }
 }
 
