@@ -55,24 +55,28 @@ INSTANTIATE_TEST_SUITE_P(
         AdjustCase{"saturation_50", with(saturation, 50), {200, 100, 50}, {238, 88, 13}},
         AdjustCase{"saturation_m50", with(saturation, -50), {200, 100, 50}, {162, 112, 87}},
         AdjustCase{"saturation_huge", with(saturation, INT_MAX), {200, 100, 50}, {255, 0, 0}},
-        AdjustCase{"saturationNew_global", withSectors(saturationNew, {50, 0, 0, 0, 0, 0, 0}), {200, 100, 50},
-                   {238, 88, 13}},
-        AdjustCase{"saturationNew_hue20", withSectors(saturationNew, {0, 50, 0, 0, 0, 0, 0}), {255, 85, 0},
-                   {255, 64, 0}},
-        AdjustCase{"saturationNew_hue30", withSectors(saturationNew, {0, 50, 0, 0, 0, 0, 0}), {255, 128, 0},
-                   {255, 128, 0}},
-        AdjustCase{"saturationNew_hue340", withSectors(saturationNew, {0, 50, 0, 0, 0, 0, 0}), {255, 100, 150},
+        AdjustCase{
+            "saturationNew_global", withSectors(saturationNew, {50, 0, 0, 0, 0, 0, 0}), {200, 100, 50}, {238, 88, 13}},
+        AdjustCase{
+            "saturationNew_hue20", withSectors(saturationNew, {0, 50, 0, 0, 0, 0, 0}), {255, 85, 0}, {255, 64, 0}},
+        AdjustCase{
+            "saturationNew_hue30", withSectors(saturationNew, {0, 50, 0, 0, 0, 0, 0}), {255, 128, 0}, {255, 128, 0}},
+        AdjustCase{"saturationNew_hue340",
+                   withSectors(saturationNew, {0, 50, 0, 0, 0, 0, 0}),
+                   {255, 100, 150},
                    {255, 74, 149}},
         AdjustCase{"lightness_50", with(lightness, 50), {200, 100, 50}, {255, 150, 75}},
         AdjustCase{"lightness_m50", with(lightness, -50), {200, 100, 50}, {100, 50, 25}},
         AdjustCase{"lightness_m100", with(lightness, -100), {200, 100, 50}, {0, 0, 0}},
-        AdjustCase{"lightnessNew_50", withSectors(lightnessNew, {50, 0, 0, 0, 0, 0, 0}), {200, 100, 50},
-                   {200, 150, 125}},
-        AdjustCase{"lightnessNew_m50", withSectors(lightnessNew, {-50, 0, 0, 0, 0, 0, 0}), {200, 100, 50},
-                   {125, 75, 50}},
-        AdjustCase{"lightnessNew_hue180", withSectors(lightnessNew, {0, 0, 0, 0, 50, 0, 0}), {50, 200, 200},
-                   {125, 200, 200}},
-        AdjustCase{"lightnessNew_other_sector", withSectors(lightnessNew, {0, 0, 0, 0, 50, 0, 0}), {200, 100, 50},
+        AdjustCase{
+            "lightnessNew_50", withSectors(lightnessNew, {50, 0, 0, 0, 0, 0, 0}), {200, 100, 50}, {200, 150, 125}},
+        AdjustCase{
+            "lightnessNew_m50", withSectors(lightnessNew, {-50, 0, 0, 0, 0, 0, 0}), {200, 100, 50}, {125, 75, 50}},
+        AdjustCase{
+            "lightnessNew_hue180", withSectors(lightnessNew, {0, 0, 0, 0, 50, 0, 0}), {50, 200, 200}, {125, 200, 200}},
+        AdjustCase{"lightnessNew_other_sector",
+                   withSectors(lightnessNew, {0, 0, 0, 0, 50, 0, 0}),
+                   {200, 100, 50},
                    {200, 100, 50}},
         AdjustCase{"exposure_55", with(exposure, 55), {100, 200, 0}, {127, 255, 0}},
         AdjustCase{"exposure_m45", with(exposure, -45), {100, 255, 0}, {85, 216, 0}},
@@ -82,8 +86,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<AdjustCase>& info) { return std::string(info.param.name); });
 
 TEST(Adjustments, ZeroAmountsAreTheIdentityOnEveryLevel) {
-  const PixelRoutine identities[] = {with(brightness, 0), with(contrastNew, 0), with(saturation, 0),
-                                     with(lightness, 0), with(exposure, 0),
+  const PixelRoutine identities[] = {with(brightness, 0),
+                                     with(contrastNew, 0),
+                                     with(saturation, 0),
+                                     with(lightness, 0),
+                                     with(exposure, 0),
                                      withSectors(saturationNew, {0, 0, 0, 0, 0, 0, 0}),
                                      withSectors(lightnessNew, {0, 0, 0, 0, 0, 0, 0})};
   for (const PixelRoutine& routine : identities) {
@@ -142,15 +149,14 @@ TEST_P(Hsv2Rgb, WritesTheColour) {
 }
 
 // Value 0 is black whatever the hue; saturation 0 a gray of truncate(value * 2.55f).
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Hsv2Rgb,
-    ::testing::Values(HsvCase{{255, 0, 0}, 0, 100, 100}, HsvCase{{0, 255, 0}, 120, 100, 100},
-                      HsvCase{{0, 0, 255}, 240, 100, 100}, HsvCase{{255, 255, 0}, 60, 100, 100},
-                      HsvCase{{204, 153, 101}, 30, 50, 80}, HsvCase{{91, 132, 153}, 200, 40, 60},
-                      HsvCase{{127, 0, 127}, 300, 100, 50}, HsvCase{{229, 183, 184}, 359, 20, 90},
-                      HsvCase{{255, 0, 0}, 360, 100, 100}, HsvCase{{0, 0, 0}, 200, 100, 0},
-                      HsvCase{{0, 0, 0}, 17, 0, 0}, HsvCase{{255, 255, 255}, 10, 0, 100},
-                      HsvCase{{127, 127, 127}, 10, 0, 50}));
+INSTANTIATE_TEST_SUITE_P(Cases, Hsv2Rgb,
+                         ::testing::Values(HsvCase{{255, 0, 0}, 0, 100, 100}, HsvCase{{0, 255, 0}, 120, 100, 100},
+                                           HsvCase{{0, 0, 255}, 240, 100, 100}, HsvCase{{255, 255, 0}, 60, 100, 100},
+                                           HsvCase{{204, 153, 101}, 30, 50, 80}, HsvCase{{91, 132, 153}, 200, 40, 60},
+                                           HsvCase{{127, 0, 127}, 300, 100, 50}, HsvCase{{229, 183, 184}, 359, 20, 90},
+                                           HsvCase{{255, 0, 0}, 360, 100, 100}, HsvCase{{0, 0, 0}, 200, 100, 0},
+                                           HsvCase{{0, 0, 0}, 17, 0, 0}, HsvCase{{255, 255, 255}, 10, 0, 100},
+                                           HsvCase{{127, 127, 127}, 10, 0, 50}));
 
 // The identity lattice of 64 levels per axis, built here from its level rule.
 std::vector<unsigned char> identityLattice64() {

@@ -41,39 +41,38 @@ TEST_P(EffectRoutine, MapsThePixel) {
 // table itself; the others were computed independently in emulated single precision.
 INSTANTIATE_TEST_SUITE_P(
     Cases, EffectRoutine,
-    ::testing::Values(
-        RoutineCase{"gray_white", gray, {255, 255, 255}, {255, 255, 255}},
-        RoutineCase{"gray_colour", gray, {200, 100, 50}, {124, 124, 124}},
-        RoutineCase{"contrast80_75", contrastBy(80), {75, 75, 75}, {36, 36, 36}},
-        RoutineCase{"contrast80_mixed", contrastBy(80), {149, 28, 254}, {165, 0, 255}},
-        RoutineCase{"contrast38", contrastBy(38), {0, 127, 255}, {0, 127, 255}},
-        RoutineCase{"toy_gray", toy, {128, 128, 128}, {140, 131, 115}},
-        RoutineCase{"toy_colour", toy, {200, 100, 50}, {251, 85, 0}},
-        RoutineCase{"toy_red", toy, {255, 0, 0}, {255, 0, 0}},
-        RoutineCase{"toy_green", toy, {0, 255, 0}, {0, 255, 0}},
-        RoutineCase{"toy_blue", toy, {0, 0, 255}, {0, 0, 255}},
-        RoutineCase{"toy_black", toy, {0, 0, 0}, {0, 0, 0}},
-        RoutineCase{"toy_white", toy, {255, 255, 255}, {255, 255, 255}},
-        RoutineCase{"vibrance_red", vibranceBy(-75.0f), {200, 100, 50}, {156, 113, 92}},
-        RoutineCase{"vibrance_blue", vibranceBy(-75.0f), {50, 100, 200}, {55, 99, 188}},
-        RoutineCase{"vibrance_gray", vibranceBy(-75.0f), {128, 128, 128}, {128, 128, 128}},
-        RoutineCase{"vibrance_zero", vibranceBy(0.0f), {200, 100, 50}, {200, 100, 50}},
-        RoutineCase{"shadow0_16", shadowBy(0.0f), {16, 16, 16}, {16, 16, 16}},
-        RoutineCase{"shadow0_64", shadowBy(0.0f), {64, 64, 64}, {69, 69, 69}},
-        RoutineCase{"shadow0_128", shadowBy(0.0f), {128, 128, 128}, {134, 134, 134}},
-        RoutineCase{"shadow0_255", shadowBy(0.0f), {255, 255, 255}, {255, 255, 255}},
-        RoutineCase{"shadow100_1", shadowBy(100.0f), {1, 1, 1}, {3, 3, 3}},
-        RoutineCase{"shadow100_16", shadowBy(100.0f), {16, 16, 16}, {39, 39, 39}},
-        RoutineCase{"shadow100_64", shadowBy(100.0f), {64, 64, 64}, {102, 102, 102}},
-        RoutineCase{"shadow100_128", shadowBy(100.0f), {128, 128, 128}, {141, 141, 141}},
-        RoutineCase{"shadow100_255", shadowBy(100.0f), {255, 255, 255}, {253, 253, 253}},
-        RoutineCase{"shadow100_hue_kept", shadowBy(100.0f), {128, 64, 0}, {141, 70, 0}},
-        RoutineCase{"shadow100_colour", shadowBy(100.0f), {200, 100, 50}, {204, 102, 51}},
-        RoutineCase{"shadow100_black", shadowBy(100.0f), {0, 0, 0}, {0, 0, 0}},
-        RoutineCase{"shadowm86_16", shadowBy(-86.0f), {16, 16, 16}, {12, 12, 12}},
-        RoutineCase{"shadowm86_64", shadowBy(-86.0f), {64, 64, 64}, {64, 64, 64}},
-        RoutineCase{"shadowm86_128", shadowBy(-86.0f), {128, 128, 128}, {133, 133, 133}},
-        RoutineCase{"shadowm86_colour", shadowBy(-86.0f), {200, 100, 50}, {201, 100, 50}}),
+    ::testing::Values(RoutineCase{"gray_white", gray, {255, 255, 255}, {255, 255, 255}},
+                      RoutineCase{"gray_colour", gray, {200, 100, 50}, {124, 124, 124}},
+                      RoutineCase{"contrast80_75", contrastBy(80), {75, 75, 75}, {36, 36, 36}},
+                      RoutineCase{"contrast80_mixed", contrastBy(80), {149, 28, 254}, {165, 0, 255}},
+                      RoutineCase{"contrast38", contrastBy(38), {0, 127, 255}, {0, 127, 255}},
+                      RoutineCase{"toy_gray", toy, {128, 128, 128}, {140, 131, 115}},
+                      RoutineCase{"toy_colour", toy, {200, 100, 50}, {251, 85, 0}},
+                      RoutineCase{"toy_red", toy, {255, 0, 0}, {255, 0, 0}},
+                      RoutineCase{"toy_green", toy, {0, 255, 0}, {0, 255, 0}},
+                      RoutineCase{"toy_blue", toy, {0, 0, 255}, {0, 0, 255}},
+                      RoutineCase{"toy_black", toy, {0, 0, 0}, {0, 0, 0}},
+                      RoutineCase{"toy_white", toy, {255, 255, 255}, {255, 255, 255}},
+                      RoutineCase{"vibrance_red", vibranceBy(-75.0f), {200, 100, 50}, {156, 113, 92}},
+                      RoutineCase{"vibrance_blue", vibranceBy(-75.0f), {50, 100, 200}, {55, 99, 188}},
+                      RoutineCase{"vibrance_gray", vibranceBy(-75.0f), {128, 128, 128}, {128, 128, 128}},
+                      RoutineCase{"vibrance_zero", vibranceBy(0.0f), {200, 100, 50}, {200, 100, 50}},
+                      RoutineCase{"shadow0_16", shadowBy(0.0f), {16, 16, 16}, {16, 16, 16}},
+                      RoutineCase{"shadow0_64", shadowBy(0.0f), {64, 64, 64}, {69, 69, 69}},
+                      RoutineCase{"shadow0_128", shadowBy(0.0f), {128, 128, 128}, {134, 134, 134}},
+                      RoutineCase{"shadow0_255", shadowBy(0.0f), {255, 255, 255}, {255, 255, 255}},
+                      RoutineCase{"shadow100_1", shadowBy(100.0f), {1, 1, 1}, {3, 3, 3}},
+                      RoutineCase{"shadow100_16", shadowBy(100.0f), {16, 16, 16}, {39, 39, 39}},
+                      RoutineCase{"shadow100_64", shadowBy(100.0f), {64, 64, 64}, {102, 102, 102}},
+                      RoutineCase{"shadow100_128", shadowBy(100.0f), {128, 128, 128}, {141, 141, 141}},
+                      RoutineCase{"shadow100_255", shadowBy(100.0f), {255, 255, 255}, {253, 253, 253}},
+                      RoutineCase{"shadow100_hue_kept", shadowBy(100.0f), {128, 64, 0}, {141, 70, 0}},
+                      RoutineCase{"shadow100_colour", shadowBy(100.0f), {200, 100, 50}, {204, 102, 51}},
+                      RoutineCase{"shadow100_black", shadowBy(100.0f), {0, 0, 0}, {0, 0, 0}},
+                      RoutineCase{"shadowm86_16", shadowBy(-86.0f), {16, 16, 16}, {12, 12, 12}},
+                      RoutineCase{"shadowm86_64", shadowBy(-86.0f), {64, 64, 64}, {64, 64, 64}},
+                      RoutineCase{"shadowm86_128", shadowBy(-86.0f), {128, 128, 128}, {133, 133, 133}},
+                      RoutineCase{"shadowm86_colour", shadowBy(-86.0f), {200, 100, 50}, {201, 100, 50}}),
     [](const ::testing::TestParamInfo<RoutineCase>& info) { return std::string(info.param.name); });
 
 TEST(EffectRoutines, ContrastZeroAndVibranceZeroAreTheIdentityOnEveryLevel) {
@@ -150,8 +149,8 @@ TEST(EffectRoutines, InterpBlendsRedThenBlueThenGreenAndClamps) {
   EXPECT_EQ(interp(table, 0, corners, 1.0f, 1.0f, 1.0f), 200);  // far corner 7
   EXPECT_EQ(interp(table, 0, corners, 1.0f, 0.5f, 0.0f), 50);   // green halves red's 100
   EXPECT_EQ(interp(table, 0, corners, 1.0f, 0.0f, 0.5f), 50);   // blue halves it too
-  EXPECT_EQ(interp(table, 0, corners, 3.0f, 0.0f, 0.0f), 255);   // 300: clamped
-  EXPECT_EQ(interp(table, 0, corners, -1.0f, 0.0f, 0.0f), 0);    // -100: clamped
+  EXPECT_EQ(interp(table, 0, corners, 3.0f, 0.0f, 0.0f), 255);  // 300: clamped
+  EXPECT_EQ(interp(table, 0, corners, -1.0f, 0.0f, 0.0f), 0);   // -100: clamped
 }
 
 TEST(EffectRoutines, DirectTableReadsOneColumnPerChannel) {

@@ -53,11 +53,10 @@ TEST_P(FilterTableAddress, LooksUpTheEntryOfTheTopSixBits) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, FilterTableAddress,
                          ::testing::Values(AddressCase{255, 255, 255, 262142}, AddressCase{0, 0, 1, 0},
-                                           AddressCase{4, 8, 12, 4096 + 2 * 64 + 3},
-                                           AddressCase{3, 3, 240, 60}, AddressCase{3, 3, 244, 60},
-                                           AddressCase{3, 3, 247, 60}, AddressCase{3, 3, 248, 61},
-                                           AddressCase{3, 3, 255, 62}, AddressCase{255, 0, 0, 63 * 4096},
-                                           AddressCase{0, 255, 0, 63 * 64}));
+                                           AddressCase{4, 8, 12, 4096 + 2 * 64 + 3}, AddressCase{3, 3, 240, 60},
+                                           AddressCase{3, 3, 244, 60}, AddressCase{3, 3, 247, 60},
+                                           AddressCase{3, 3, 248, 61}, AddressCase{3, 3, 255, 62},
+                                           AddressCase{255, 0, 0, 63 * 4096}, AddressCase{0, 255, 0, 63 * 64}));
 
 TEST(FilterTableProcess, WhiteReadsTheEntryAtByte786426) {
   FilterTable table(64, 64, 64);
@@ -98,15 +97,15 @@ TEST_P(FilterTableBlend, WeighsTheEntryAgainstThePixel) {
   EXPECT_EQ(std::vector<int>(out, out + 4), std::vector<int>({c.expected, c.expected, c.expected, 9}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FilterTableBlend,
-    ::testing::Values(BlendCase{1.0f, 100, 200, 200}, BlendCase{0.0f, 100, 200, 100}, BlendCase{0.5f, 100, 200, 150},
-                      BlendCase{0.25f, 100, 200, 125}, BlendCase{0.999f, 100, 200, 199},
-                      BlendCase{2.0f, 100, 200, 255},   // 300, not 44
-                      BlendCase{2.0f, 200, 100, 0},     // 0
-                      BlendCase{3.0f, 100, 0, 0},       // -200
-                      BlendCase{-1.0f, 200, 100, 255},  // 300
-                      BlendCase{1e30f, 100, 200, 255}, BlendCase{-1e30f, 100, 200, 0}));
+INSTANTIATE_TEST_SUITE_P(Cases, FilterTableBlend,
+                         ::testing::Values(BlendCase{1.0f, 100, 200, 200}, BlendCase{0.0f, 100, 200, 100},
+                                           BlendCase{0.5f, 100, 200, 150}, BlendCase{0.25f, 100, 200, 125},
+                                           BlendCase{0.999f, 100, 200, 199},
+                                           BlendCase{2.0f, 100, 200, 255},   // 300, not 44
+                                           BlendCase{2.0f, 200, 100, 0},     // 0
+                                           BlendCase{3.0f, 100, 0, 0},       // -200
+                                           BlendCase{-1.0f, 200, 100, 255},  // 300
+                                           BlendCase{1e30f, 100, 200, 255}, BlendCase{-1e30f, 100, 200, 0}));
 
 // ---- the filter ----
 
@@ -228,13 +227,12 @@ TEST_P(FilterTableRSRefusal, WritesNothing) {
   EXPECT_EQ(lastStep(log), c.lastStep);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FilterTableRSRefusal,
-                         ::testing::Values(RefusalCase{"no_table", 0, 0, 0, false, 4},
-                                           RefusalCase{"released", 64, 64, 64, true, 5},
-                                           RefusalCase{"smaller", 32, 32, 32, false, 5},
-                                           RefusalCase{"flat_blue", 64, 64, 32, false, 5},
-                                           RefusalCase{"larger_red", 65, 64, 64, false, 5}),
-                         [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FilterTableRSRefusal,
+    ::testing::Values(RefusalCase{"no_table", 0, 0, 0, false, 4}, RefusalCase{"released", 64, 64, 64, true, 5},
+                      RefusalCase{"smaller", 32, 32, 32, false, 5}, RefusalCase{"flat_blue", 64, 64, 32, false, 5},
+                      RefusalCase{"larger_red", 65, 64, 64, false, 5}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 TEST(FilterTableRS, RemovingTheTableStopsTheLookup) {
   FilterTable table(64, 64, 64);

@@ -53,9 +53,8 @@ TEST_P(FilterTableWithoutMap, HasNoMapAndIgnoresFills) {
 // Step counts below 1, and lattices whose 3 * r * g * b bytes do not fit an int (the
 // last overflows even 32-bit unsigned arithmetic to a small number).
 INSTANTIATE_TEST_SUITE_P(Cases, FilterTableWithoutMap,
-                         ::testing::Values(Steps{0, 64, 64}, Steps{64, 64, 0}, Steps{-1, 64, 64},
-                                           Steps{-64, -64, 64}, Steps{1024, 1024, 1024},
-                                           Steps{65536, 65536, 2}));
+                         ::testing::Values(Steps{0, 64, 64}, Steps{64, 64, 0}, Steps{-1, 64, 64}, Steps{-64, -64, 64},
+                                           Steps{1024, 1024, 1024}, Steps{65536, 65536, 2}));
 
 TEST(FilterTable, LoadTableCopiesRowsAsRedAndColumnsAsGreenThenBlue) {
   FilterTable table(kSteps, kSteps, kSteps);
@@ -154,12 +153,12 @@ TEST_P(EffectEntry, HoldsTheEffectColour) {
 
 // Effect 2 is gray then contrast 80 (the identity 254 of the top level gives lumas 75,
 // 149 and 28); black through a colour table gives the table's first entry.
-INSTANTIATE_TEST_SUITE_P(
-    Cases, EffectEntry,
-    ::testing::Values(EntryCase{2, 63, 0, 0, {36, 36, 36}}, EntryCase{2, 0, 63, 0, {165, 165, 165}},
-                      EntryCase{2, 0, 0, 63, {0, 0, 0}}, EntryCase{2, 63, 63, 63, {255, 255, 255}},
-                      EntryCase{1, 0, 0, 0, {0, 26, 51}}, EntryCase{3, 0, 0, 0, {0, 0, 0}},
-                      EntryCase{4, 0, 0, 0, {1, 1, 1}}, EntryCase{6, 0, 0, 0, {0, 0, 95}}));
+INSTANTIATE_TEST_SUITE_P(Cases, EffectEntry,
+                         ::testing::Values(EntryCase{2, 63, 0, 0, {36, 36, 36}},
+                                           EntryCase{2, 0, 63, 0, {165, 165, 165}}, EntryCase{2, 0, 0, 63, {0, 0, 0}},
+                                           EntryCase{2, 63, 63, 63, {255, 255, 255}},
+                                           EntryCase{1, 0, 0, 0, {0, 26, 51}}, EntryCase{3, 0, 0, 0, {0, 0, 0}},
+                                           EntryCase{4, 0, 0, 0, {1, 1, 1}}, EntryCase{6, 0, 0, 0, {0, 0, 95}}));
 
 TEST(NewFilters, AppliesTheChainToAnyPixelRun) {
   struct Case {
@@ -169,7 +168,8 @@ TEST(NewFilters, AppliesTheChainToAnyPixelRun) {
   };
   // toy alone; vibrance keeps gray, curveRGB12 maps 128 to 117, contrast 38 gives 113;
   // gray gives 124, contrast 80 then 121.
-  const Case cases[] = {{15, {128, 128, 128}, {140, 131, 115}}, {12, {128, 128, 128}, {113, 113, 113}},
+  const Case cases[] = {{15, {128, 128, 128}, {140, 131, 115}},
+                        {12, {128, 128, 128}, {113, 113, 113}},
                         {2, {200, 100, 50}, {121, 121, 121}}};
   for (const Case& c : cases) {
     auto run = [&c](unsigned char* p, int w, int h, int ps, int rs) { newFilters(p, w, h, ps, rs, c.effect); };

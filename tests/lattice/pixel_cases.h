@@ -9,8 +9,7 @@
 #include <functional>
 
 using Rgb = std::array<int, 3>;
-using PixelRoutine = std::function<void(unsigned char* pixels, int width, int height, int pixelStride,
-                                        int rowStride)>;
+using PixelRoutine = std::function<void(unsigned char* pixels, int width, int height, int pixelStride, int rowStride)>;
 
 constexpr unsigned char kAlphaMarker = 0x5A;
 

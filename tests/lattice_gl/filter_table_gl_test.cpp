@@ -1,5 +1,3 @@
-#include "gles/filter_table_gles.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 
 #include "common/gles.h"
 #include "common/plugs.h"
+#include "gles/filter_table_gles.h"
 #include "lattice/filter_table.h"
 #include "lattice_gl_support.h"
 #include "support/egl_context.h"
@@ -77,7 +76,9 @@ INSTANTIATE_TEST_SUITE_P(Effects, FilterTableGLLattice,
                          ::testing::Values(LatticeCase{"identity", 0}, LatticeCase{"vintage", 1},
                                            LatticeCase{"gray_contrast", 2}, LatticeCase{"shadow_curve", 7},
                                            LatticeCase{"toy", 15}),
-                         [](const ::testing::TestParamInfo<LatticeCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<LatticeCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // A lattice whose entries are 200 in blue for every blue level above 0: blue 0 samples at
 // bb = 1.0, halfway between the texels of blue levels 0 and 1 (100), not at 0.0 (0).

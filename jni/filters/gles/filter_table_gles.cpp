@@ -89,8 +89,8 @@ void FilterTableGL::upload() {
       filterTable->getStepB() != kLatticeSteps) {
     return;
   }
-  frameTexture.reset(filterTable->getMap(), filterTable->getStepG() * filterTable->getStepB(),
-                     filterTable->getStepR(), kDepthRGB);
+  frameTexture.reset(filterTable->getMap(), filterTable->getStepG() * filterTable->getStepB(), filterTable->getStepR(),
+                     kDepthRGB);
 }
 
 void FilterTableGL::updateParameters(ShaderProgram* program) {

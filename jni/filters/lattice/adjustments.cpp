@@ -24,9 +24,7 @@ void apply_table(unsigned char* pixels, int width, int height, int pixelStride, 
 }
 
 // The amount factor of the saturation and lightness routines: truncate(amount * 2.56 + offset).
-int amount_factor(int amount, float offset) {
-  return truncate_to_int(static_cast<float>(amount) * 2.56f + offset);
-}
+int amount_factor(int amount, float offset) { return truncate_to_int(static_cast<float>(amount) * 2.56f + offset); }
 
 // The hue sector 0 ... 5 of a hue in degrees (sector 0 is centred on red).
 int hue_sector(int hue) { return truncate_to_int(static_cast<float>(hue) * 0.016666668f + 0.5f) % 6; }
@@ -96,8 +94,7 @@ void saturation(unsigned char* pixels, int width, int height, int pixelStride, i
   for_each_pixel(pixels, width, height, pixelStride, rowStride, [k](unsigned char* p) { saturate_pixel(p, k); });
 }
 
-void saturationNew(unsigned char* pixels, int width, int height, int pixelStride, int rowStride,
-                   int* sectorAmounts) {
+void saturationNew(unsigned char* pixels, int width, int height, int pixelStride, int rowStride, int* sectorAmounts) {
   if (sectorAmounts == nullptr) return;
   int factors[360];
   sector_factors(sectorAmounts, 256.0f, factors);
@@ -112,8 +109,7 @@ void lightness(unsigned char* pixels, int width, int height, int pixelStride, in
   apply_table(pixels, width, height, pixelStride, rowStride, table);
 }
 
-void lightnessNew(unsigned char* pixels, int width, int height, int pixelStride, int rowStride,
-                  int* sectorAmounts) {
+void lightnessNew(unsigned char* pixels, int width, int height, int pixelStride, int rowStride, int* sectorAmounts) {
   if (sectorAmounts == nullptr) return;
   int factors[360];
   sector_factors(sectorAmounts, 0.0f, factors);
@@ -218,8 +214,8 @@ void hsv2rgb(unsigned char* rgb, int hue, int saturation, int value) {
   rgb[2] = out[2];
 }
 
-void point_table(unsigned char* pixels, unsigned char* lattice, int width, int height, int pixelStride,
-                 int rowStride, int stepR, int stepG, int stepB) {
+void point_table(unsigned char* pixels, unsigned char* lattice, int width, int height, int pixelStride, int rowStride,
+                 int stepR, int stepG, int stepB) {
   if (lattice == nullptr || stepR < 2 || stepG < 2 || stepB < 2) return;
   // Byte offsets into the lattice are ints; a lattice too large for them cannot exist.
   if (int64_t{3} * stepR * stepG * stepB > INT32_MAX) return;

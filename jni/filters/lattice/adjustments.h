@@ -9,8 +9,7 @@
 // Each channel plus amount, clamped.
 RE_EXPORT void brightness(unsigned char* pixels, int width, int height, int pixelStride, int rowStride, int amount);
 // Each channel through a power curve chosen by amount (-100 ... 100); 0 darkens slightly.
-RE_EXPORT void brightnessNew(unsigned char* pixels, int width, int height, int pixelStride, int rowStride,
-                             int amount);
+RE_EXPORT void brightnessNew(unsigned char* pixels, int width, int height, int pixelStride, int rowStride, int amount);
 // Each channel along a sine of at most amount / 4 levels; 0 is the identity.
 RE_EXPORT void contrastNew(unsigned char* pixels, int width, int height, int pixelStride, int rowStride, int amount);
 // Each channel moved away from (amount > 0) or toward the luma; -100 gives the luma.

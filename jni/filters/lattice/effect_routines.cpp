@@ -21,8 +21,7 @@ int interp(const unsigned char* colorTable, int base, int* cornerOffsets, float 
   return lattice_detail::blend8(colorTable + base, cornerOffsets, fracR, fracB, fracG);
 }
 
-void fx(unsigned char* pixels, const unsigned char* colorTable, int width, int height, int pixelStride,
-        int rowStride) {
+void fx(unsigned char* pixels, const unsigned char* colorTable, int width, int height, int pixelStride, int rowStride) {
   if (colorTable == nullptr) return;
   for_each_pixel(pixels, width, height, pixelStride, rowStride, [colorTable](unsigned char* p) {
     int level[3];
@@ -54,7 +53,8 @@ void contrast(unsigned char* pixels, int width, int height, int pixelStride, int
   const float e = static_cast<float>(std::exp2(static_cast<double>(amount) * 0.01));
   const float offset = 127.0f - e * 127.0f;
   unsigned char table[256];
-  for (int c = 0; c < 256; ++c) table[c] = static_cast<unsigned char>(clamp_truncate(static_cast<float>(c) * e + offset));
+  for (int c = 0; c < 256; ++c)
+    table[c] = static_cast<unsigned char>(clamp_truncate(static_cast<float>(c) * e + offset));
   for_each_pixel(pixels, width, height, pixelStride, rowStride, [&table](unsigned char* p) {
     p[0] = table[p[0]];
     p[1] = table[p[1]];
@@ -131,8 +131,7 @@ void vibrance(unsigned char* pixels, int width, int height, int pixelStride, int
     const float w = weights[r - std::max(g, b) + 255];
     const int y = luma(r, g, b);
     for (int c = 0; c < 3; ++c) {
-      p[c] = static_cast<unsigned char>(
-          clamp_truncate(static_cast<float>(p[c] - y) * w + static_cast<float>(p[c])));
+      p[c] = static_cast<unsigned char>(clamp_truncate(static_cast<float>(p[c] - y) * w + static_cast<float>(p[c])));
     }
   });
 }

@@ -10,8 +10,8 @@ namespace {
 // (every offset into a lattice is an int).
 size_t lattice_bytes(int stepR, int stepG, int stepB) {
   if (stepR < 1 || stepG < 1 || stepB < 1) return 0;
-  const uint64_t bytes = uint64_t{3} * static_cast<uint64_t>(stepR) * static_cast<uint64_t>(stepG) *
-                         static_cast<uint64_t>(stepB);
+  const uint64_t bytes =
+      uint64_t{3} * static_cast<uint64_t>(stepR) * static_cast<uint64_t>(stepG) * static_cast<uint64_t>(stepB);
   return bytes > INT32_MAX ? 0 : static_cast<size_t>(bytes);
 }
 

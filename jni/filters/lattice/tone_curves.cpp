@@ -88,7 +88,8 @@ void curve(unsigned char* table, float* points, int n) {
     const double a = 1.0 - t;
     const double p = ((a * a) * a - a) * M[seg] + ((t * t) * t - t) * M[seg + 1];
     const double cubic = (h * h) * (-1.0 / 6) * p + 1.0;
-    const double line = a * static_cast<double>(points[2 * seg + 1]) + t * static_cast<double>(points[2 * (seg + 1) + 1]);
+    const double line =
+        a * static_cast<double>(points[2 * seg + 1]) + t * static_cast<double>(points[2 * (seg + 1) + 1]);
     table[i] = static_cast<unsigned char>(clamp_truncate((cubic - line) * 255.0));
   }
 }
