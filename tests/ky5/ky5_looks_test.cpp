@@ -273,6 +273,12 @@ TEST_F(Ky5Uniform, ShiftKeepsRedsYellowsAndGraysAndGraysTheRest) {
       {"yellow, hue 60", {255, 255, 0}, {255, 255, 0}},
       {"magenta-red, hue 330", {255, 0, 128}, {255, 0, 128}},
       {"magenta, hue 300", {255, 0, 255}, {255, 0, 255}},
+      // Every r = g > b is a yellow of hue exactly 60, every r = b > g a magenta of hue
+      // exactly 300: kept, however the channels round.
+      {"dark yellow, hue 60", {128, 128, 79}, {128, 128, 79}},
+      {"pale yellow, hue 60", {230, 230, 213}, {230, 230, 213}},
+      {"olive, hue 60", {49, 49, 10}, {49, 49, 10}},
+      {"pale magenta, hue 300", {230, 101, 230}, {230, 101, 230}},
       {"gray", {128, 128, 128}, {128, 128, 128}},
       {"green", {0, 255, 0}, {149.685, 149.685, 149.685}},
       {"blue", {0, 0, 255}, {29.07, 29.07, 29.07}},
@@ -354,6 +360,43 @@ TEST_F(Ky5Uniform, MultiplyDrawsWithItsFourSamplersOnUnitOne) {
   // what all four samplers read is the table.
   EXPECT_TRUE(bound != 0 && glIsTexture(static_cast<GLuint>(bound)));
   glDeleteTextures(1, &texture);
+}
+
+class Ky5ShiftSweep : public GlTest {};
+
+// Every colour with two tied top channels on a hue edge: r = g > b (hue 60) and
+// r = b > g (hue 300), all kept as they are.
+TEST_F(Ky5ShiftSweep, KeepsEveryYellowAndMagentaOnTheHueEdges) {
+  std::vector<uint8_t> pixels;
+  for (int high = 1; high < 256; ++high) {
+    for (int low = 0; low < high; ++low) {
+      const uint8_t yellow[4] = {uint8_t(high), uint8_t(high), uint8_t(low), 255};
+      const uint8_t magenta[4] = {uint8_t(high), uint8_t(low), uint8_t(high), 255};
+      pixels.insert(pixels.end(), yellow, yellow + 4);
+      pixels.insert(pixels.end(), magenta, magenta + 4);
+    }
+  }
+  constexpr int kSweepWidth = 256;
+  const int height = static_cast<int>(pixels.size() / 4 / kSweepWidth);
+  ASSERT_EQ(static_cast<size_t>(kSweepWidth) * height * 4, pixels.size());
+  GLuint texture = makeTexture2D(kSweepWidth, height, pixels.data());
+  std::unique_ptr<Filter> filter = create_look("Ky5ShiftFilterGL");
+  ASSERT_NE(filter, nullptr);
+  // Identity texture coordinates: window row y shows source row y.
+  const float texVertices[8] = {0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f};
+  filter->setParameters("texVertices", const_cast<float*>(texVertices));
+  RenderObject source(kRenderTypeGLES, texture, GL_TEXTURE_2D, kSweepWidth, height);
+  const std::vector<uint8_t> out = run(filter.get(), &source, kSweepWidth, height);
+  glDeleteTextures(1, &texture);
+  int changed = 0;
+  for (size_t i = 0; i < out.size(); i += 4) {
+    if (std::equal(&out[i], &out[i] + 4, &pixels[i])) continue;
+    if (++changed <= 5) {
+      ADD_FAILURE() << "(" << int(pixels[i]) << ", " << int(pixels[i + 1]) << ", " << int(pixels[i + 2]) << ") became ("
+                    << int(out[i]) << ", " << int(out[i + 1]) << ", " << int(out[i + 2]) << ")";
+    }
+  }
+  EXPECT_EQ(changed, 0);
 }
 
 }  // namespace

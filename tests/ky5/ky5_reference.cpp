@@ -161,11 +161,11 @@ double hueByHSV(Rgba c) {
   if (high == low) return 0.0;
   const double range = high - low;
   if (high == c.r) {
-    const double h = 60.0 * (c.g - c.b) / range;
+    const double h = 60.0 * ((c.g - c.b) / range);
     return c.g >= c.b ? h : h + 360.0;
   }
-  if (high == c.g) return 60.0 * (c.b - c.r) / range + 120.0;
-  return 60.0 * (c.r - c.g) / range + 240.0;
+  if (high == c.g) return 60.0 * ((c.b - c.r) / range) + 120.0;
+  return 60.0 * ((c.r - c.g) / range) + 240.0;
 }
 
 double gray229(Rgba c) { return c.r * 0.229 + c.g * 0.587 + c.b * 0.114; }

@@ -23,6 +23,7 @@ const std::vector<Ky5Look>& ky5Looks();
 // coordinate (level, 1.0): the two nearest entries mixed, clamped at the edges.
 double toneLevel(const unsigned char* table, double level);
 
-// Hue in degrees with max = r tested first, then g, then b; 0 for grays.
+// Hue in degrees with max = r tested first, then g, then b; 0 for grays. Exact where
+// two channels tie (60 for r = g > b, 300 for r = b > g).
 double hueByHSV(Rgba color);
 double gray229(Rgba color);
