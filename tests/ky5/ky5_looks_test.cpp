@@ -27,14 +27,14 @@ namespace {
 // +46, x1.46) turns that into at most 1.5 levels; the final rounding adds 0.5. mediump
 // runs in half precision on llvmpipe (11 significant bits: at most 1/8 level per rounding
 // of a value in 0 ... 1), a few hundredths over these short chains. The chart's worst
-// case measures 1.36 levels.
+// case measures 1.42 levels (Multiply).
 constexpr double kTolerance = 2.0;
 
 constexpr int kWidth = 32;
-constexpr int kHeight = 16;
+constexpr int kHeight = 24;  // the last 8 rows: the 256 gray levels
 
-// Colours that matter to some look, then a seeded spread of the whole cube. Alpha varies
-// so that its passage is checked too.
+// Colours that matter to some look, a seeded spread of the whole cube, then every gray
+// level (each tone table entry). Alpha varies so that its passage is checked too.
 std::vector<uint8_t> make_chart() {
   static const uint8_t kNamed[][3] = {
       {0, 0, 0},       {255, 255, 255}, {128, 128, 128}, {64, 64, 64},    {255, 0, 0},     {0, 255, 0},
@@ -55,7 +55,8 @@ std::vector<uint8_t> make_chart() {
   const size_t named = sizeof(kNamed) / sizeof(kNamed[0]);
   for (size_t i = 0; i < static_cast<size_t>(kWidth) * kHeight; ++i) {
     uint8_t* p = &pixels[i * 4];
-    for (int c = 0; c < 3; ++c) p[c] = i < named ? kNamed[i][c] : next();
+    const size_t gray = i - (static_cast<size_t>(kWidth) * kHeight - 256);
+    for (int c = 0; c < 3; ++c) p[c] = i < named ? kNamed[i][c] : (gray < 256 ? static_cast<uint8_t>(gray) : next());
     p[3] = static_cast<uint8_t>(255 - (i % 7) * 30);
   }
   return pixels;

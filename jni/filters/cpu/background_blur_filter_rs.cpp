@@ -1,0 +1,120 @@
+#include "cpu/background_blur_filter_rs.h"
+
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <new>
+
+#include "common/render_object.h"
+#include "cpu/pixel_math.h"
+
+namespace {
+
+enum ParameterIndex { kScale = 0, kCenterX = 1, kCenterY = 2 };
+
+// A square of an offset between two ints, capped where it could overflow: any capped value
+// is far beyond every int radius, so the comparisons come out the same.
+inline int64_t capped_square(int64_t offset) {
+  constexpr int64_t kLimit = int64_t{1} << 31;
+  return (offset >= kLimit || offset <= -kLimit) ? (int64_t{1} << 62) : offset * offset;
+}
+
+// The inner squared radius for a focus radius of `scale` half diagonals, limited so that nine
+// times it still fits an int (NaN gives 0).
+int inner_radius_squared(float scale, int width, int height) {
+  const float diagonalSquared =
+      static_cast<float>(static_cast<int64_t>(width) * width + static_cast<int64_t>(height) * height);
+  const float inner = (scale * scale) * (diagonalSquared * 0.25f);
+  constexpr int kMaximum = INT_MAX / 9;
+  if (!(inner > 0.0f)) return 0;
+  if (inner >= 1.0e9f) return kMaximum;
+  const int truncated = static_cast<int>(inner);
+  return truncated < kMaximum ? truncated : kMaximum;
+}
+
+}  // namespace
+
+void background_blur_filter_process(unsigned char* source, unsigned char* target, int width, int height,
+                                    int outerRadiusSquared, int innerRadiusSquared, int centerX, int centerY) {
+  if (source == nullptr || target == nullptr || width < 1 || height < 1) return;
+  const int64_t outer = outerRadiusSquared;
+  const int64_t inner = innerRadiusSquared;
+  const float band = static_cast<float>(outerRadiusSquared - static_cast<int64_t>(innerRadiusSquared));
+  for (int y = 0; y < height; ++y) {
+    const int64_t dy2 = capped_square(int64_t{y} - centerY);
+    for (int x = 0; x < width; ++x) {
+      const int64_t d2 = capped_square(int64_t{x} - centerX) + dy2;
+      if (d2 < inner) continue;
+      const int64_t offset = (static_cast<int64_t>(y) * width + x) * 4;
+      const unsigned char* s = source + offset;
+      unsigned char* d = target + offset;
+      if (d2 >= outer) {
+        std::memmove(d, s, 4);
+        continue;
+      }
+      const float t = static_cast<float>(d2 - inner) / band;
+      for (int c = 0; c < 3; ++c) {
+        d[c] = truncate_to_byte(static_cast<float>(s[c] - d[c]) * t + static_cast<float>(d[c]));
+      }
+      d[3] = s[3];
+    }
+  }
+}
+
+BackgroundBlurFilterRS::BackgroundBlurFilterRS(const char* argument)
+    : ImageFilterRS(argument), mScale(1.0f), mCenterX(0), mCenterY(0) {}
+
+void BackgroundBlurFilterRS::setParameters(const char* name, void* value) {
+  if (value == nullptr) return;
+  switch (findParameter(parameterList(kParameters), name)) {
+    case kScale:
+      mScale = *static_cast<float*>(value);
+      break;
+    case kCenterX:
+      mCenterX = *static_cast<int*>(value);
+      break;
+    case kCenterY:
+      mCenterY = *static_cast<int*>(value);
+      break;
+    default:
+      break;
+  }
+}
+
+void BackgroundBlurFilterRS::setROI(int x, int y, int width, int height) {
+  ImageFilterRS::setROI(x, y, width, height);
+  mCenterX = width / 2;
+  mCenterY = height / 2;
+}
+
+int BackgroundBlurFilterRS::getParameterType(const char* name) {
+  return parameterTypeOf(parameterList(kParameters), name);
+}
+
+void BackgroundBlurFilterRS::process(RenderObject* source, RenderObject* target) {
+  static constexpr const char* kClass = "BackgroundBlurFilterRS";
+  std::lock_guard<std::mutex> lock(filterMutex);
+  logFirstStep(kClass, source, target);
+  if (source == nullptr || target == nullptr) return;
+  logStep(kClass, 2);
+  if (source->getPixels() == nullptr || target->getPixels() == nullptr) return;
+  logStep(kClass, 3);
+  if (!targetFits(source, target)) return;
+  logStep(kClass, 4);
+  Frame frame{static_cast<unsigned char*>(source->getPixels()), static_cast<unsigned char*>(target->getPixels()),
+              source->getWidth(), source->getHeight()};
+  logSummary(kClass, frame);
+  const int inner = inner_radius_squared(mScale, frame.width, frame.height);
+  // Every pixel is read and written at its own position only, so the target can be
+  // composed directly: no staging copy of it is needed.
+  background_blur_filter_process(frame.src, frame.dst, frame.width, frame.height, 9 * inner, inner, mCenterX,
+                                 mCenterY);
+  logStep(kClass, 5);
+  logStep(kClass, 6);
+}
+
+const char* BackgroundBlurFilterRS::getName() const { return "BackgroundBlurFilter"; }
+
+void BackgroundBlurFilterRS::release() { std::lock_guard<std::mutex> lock(filterMutex); }
+
+void* createBackgroundBlurFilterRS(const char* argument) { return new (std::nothrow) BackgroundBlurFilterRS(argument); }

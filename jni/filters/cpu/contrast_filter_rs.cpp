@@ -1,0 +1,50 @@
+#include "cpu/contrast_filter_rs.h"
+
+#include <cmath>
+#include <new>
+
+#include "cpu/pixel_math.h"
+
+void contrast_adjust_init(unsigned char* table, float scale) {
+  if (table == nullptr) return;
+  const float f = scale > 0.0f ? 2.0f : 0.8f;
+  const double a = (f * scale) * 25.0f;
+  for (int i = 0; i < 256; ++i) {
+    const double x = static_cast<float>(i) * -0.02464f;
+    const double r = (i + 0.5) + std::sin(x) * a;
+    table[i] = truncate_to_byte(r);
+  }
+}
+
+void contrast_adjust_process(unsigned char* source, unsigned char* target, int width, int height,
+                             unsigned char* table) {
+  if (source == nullptr || target == nullptr || table == nullptr) return;
+  apply_channel_tables(source, target, pixel_count(width, height), table, table, table);
+}
+
+// Starts at the identity, so a process before any setParameters leaves the colours alone.
+ContrastFilterRS::ContrastFilterRS(const char* argument) : ImageFilterRS(argument), toneTable{}, mScale(0.0f) {}
+
+void ContrastFilterRS::setParameters(const char* name, void* value) {
+  if (value == nullptr) return;
+  if (findParameter(parameterList(kParameters), name) == 0) mScale = *static_cast<float*>(value);
+}
+
+int ContrastFilterRS::getParameterType(const char* name) { return parameterTypeOf(parameterList(kParameters), name); }
+
+void ContrastFilterRS::process(RenderObject* source, RenderObject* target) {
+  static constexpr const char* kClass = "ContrastFilterRS";
+  std::lock_guard<std::mutex> lock(filterMutex);
+  Frame frame;
+  if (!openFrame(kClass, source, target, &frame)) return;
+  contrast_adjust_init(toneTable, mScale);
+  logSummary(kClass, frame);
+  tableLoop.run(frame.src, frame.dst, pixel_count(frame.width, frame.height), toneTable, toneTable, toneTable);
+  logStep(kClass, 5);
+}
+
+const char* ContrastFilterRS::getName() const { return "ContrastFilter"; }
+
+void ContrastFilterRS::release() { std::lock_guard<std::mutex> lock(filterMutex); }
+
+void* createContrastFilterRS(const char* argument) { return new (std::nothrow) ContrastFilterRS(argument); }

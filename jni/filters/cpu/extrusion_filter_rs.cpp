@@ -1,0 +1,113 @@
+#include "cpu/extrusion_filter_rs.h"
+
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "common/engine_log.h"
+#include "cpu/pixel_math.h"
+
+namespace {
+
+enum ParameterIndex { kCenterX = 0, kCenterY = 1, kStrength = 2 };
+
+}  // namespace
+
+void extrusion_process(unsigned char* source, unsigned char* target, int width, int height, int centerX, int centerY,
+                       float strength, float zoom) {
+  if (source == nullptr || target == nullptr || width < 1 || height < 1) return;
+  const float w2 = static_cast<float>(static_cast<int64_t>(width) * width);
+  const float h2 = static_cast<float>(static_cast<int64_t>(height) * height);
+  const float cx = static_cast<float>(centerX);
+  const float cy = static_cast<float>(centerY);
+  for (int y = 0; y < height; ++y) {
+    const float dy = static_cast<float>(int64_t{y} - centerY);
+    const float dyTerm = dy * dy / h2;
+    unsigned char* row = target + static_cast<int64_t>(y) * width * 4;
+    for (int x = 0; x < width; ++x) {
+      const float dx = static_cast<float>(int64_t{x} - centerX);
+      const float d = dx * dx / w2 + dyTerm;
+      int sx = x;
+      int sy = y;
+      // At the centre itself the factor is 0, 1 or (for a negative strength) infinite; the
+      // offset is 0 in every case, so the pixel keeps its own colour.
+      if (d != 0.0f) {
+        const float k = static_cast<float>(std::pow(static_cast<double>(d), static_cast<double>(strength)) *
+                                           static_cast<double>(zoom));
+        sx = edge_index(k * dx + cx, width);
+        sy = edge_index(k * dy + cy, height);
+      }
+      copy_pixel(row + x * 4, source + (static_cast<int64_t>(sy) * width + sx) * 4);
+    }
+  }
+}
+
+ExtrusionFilterRS::ExtrusionFilterRS(const char* argument)
+    : ImageFilterRS(argument), mCenterX(0.5f), mCenterY(0.5f), mStrength(0.2f), zoom(1.0f) {}
+
+void ExtrusionFilterRS::setParameters(const char* name, void* value) {
+  if (value == nullptr) return;
+  const float v = *static_cast<float*>(value);
+  switch (findParameter(parameterList(kParameters), name)) {
+    case kCenterX:
+      mCenterX = clamp_unit(v);
+      break;
+    case kCenterY:
+      mCenterY = clamp_unit(v);
+      break;
+    case kStrength:
+      mStrength = v;
+      break;
+    default:
+      break;
+  }
+}
+
+int ExtrusionFilterRS::getParameterType(const char* name) {
+  return parameterTypeOf(parameterList(kParameters), name);
+}
+
+void ExtrusionFilterRS::process(RenderObject* source, RenderObject* target) {
+  static constexpr const char* kClass = "ExtrusionFilterRS";
+  std::lock_guard<std::mutex> lock(filterMutex);
+  Frame frame;
+  if (!openFrame(kClass, source, target, &frame)) return;
+  const int64_t bytes = pixel_count(frame.width, frame.height) * 4;
+  // The whole source is read while the target is written: in place that needs a copy to
+  // write into, a separate target is written directly.
+  unsigned char* out = frame.dst;
+  if (buffers_overlap(frame.src, frame.dst, bytes)) {
+    workBuffer.reset(new (std::nothrow) unsigned char[static_cast<size_t>(bytes)]);
+    if (workBuffer == nullptr) return;
+    out = workBuffer.get();
+  }
+  const float w = static_cast<float>(frame.width);
+  const float h = static_cast<float>(frame.height);
+  if (mStrength >= 0.0f) {
+    zoom = 1.0f;
+  } else {
+    zoom = w / h;
+    if (zoom > 1.0f) zoom = h / w;
+  }
+  ENGINE_LOG(kLogError, "%s  src_rgba:%p, dst_rgba:%p, w:%d, h:%d, cx:%f, cy:%f, strength:%f, zoom:%f", kClass,
+             static_cast<void*>(frame.src), static_cast<void*>(frame.dst), frame.width, frame.height,
+             static_cast<double>(mCenterX), static_cast<double>(mCenterY), static_cast<double>(mStrength),
+             static_cast<double>(zoom));
+  const int cx = static_cast<int>(mCenterX * w);
+  const int cy = static_cast<int>(mCenterY * h);
+  extrusion_process(frame.src, out, frame.width, frame.height, cx, cy, mStrength, zoom);
+  logStep(kClass, 5);
+  if (out != frame.dst) std::memcpy(frame.dst, out, static_cast<size_t>(bytes));
+  logStep(kClass, 6);
+  workBuffer.reset();
+  logStep(kClass, 7);
+}
+
+const char* ExtrusionFilterRS::getName() const { return "ExtrusionFilter"; }
+
+void ExtrusionFilterRS::release() {
+  std::lock_guard<std::mutex> lock(filterMutex);
+  workBuffer.reset();
+}
+
+void* createExtrusionFilterRS(const char* argument) { return new (std::nothrow) ExtrusionFilterRS(argument); }

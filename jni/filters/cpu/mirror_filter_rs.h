@@ -1,0 +1,33 @@
+// "MirrorFilter": reflects the larger part of the image on one side of a vertical and a
+// horizontal line onto the smaller part.
+#pragma once
+
+#include "common/parameter_spec.h"
+#include "cpu/image_filter_rs.h"
+
+// The mirror lines are column centerX and row centerY; the side holding more of the image is
+// reflected onto the other. Source positions never leave the image (a centre beyond it is
+// limited to the nearest edge pixel). In place allowed.
+RE_EXPORT void mirror_filter_process(unsigned char* source, unsigned char* target, int width, int height,
+                                     int centerX, int centerY);
+
+class RE_EXPORT MirrorFilterRS : public ImageFilterRS {
+ public:
+  static constexpr ParameterSpec kParameters[] = {
+      {"mCenterX", kParamFloat, 1, "mirror column as a fraction of the width, 0..1 (default 0.5)"},
+      {"mCenterY", kParamFloat, 1, "mirror row as a fraction of the height, 0..1 (default 1.0: rows unchanged)"},
+  };
+
+  explicit MirrorFilterRS(const char* argument);
+  void setParameters(const char* name, void* value) override;
+  int getParameterType(const char* name) override;
+  void process(RenderObject* source, RenderObject* target) override;
+  const char* getName() const override;
+  void release() override;
+
+ private:
+  float mCenterX;
+  float mCenterY;
+};
+
+RE_EXPORT void* createMirrorFilterRS(const char* argument);

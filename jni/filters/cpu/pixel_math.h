@@ -1,0 +1,67 @@
+// Conversions shared by the CPU filters' pixel loops.
+#pragma once
+
+#include <cstdint>
+
+// clamp(truncate(v)) to 0..255 for every value where truncation is defined; NaN and values
+// beyond the int range are clamped before converting, so no conversion is undefined (NaN
+// gives 0). Written as two selects that map onto vector min/max instructions.
+inline unsigned char truncate_to_byte(float v) {
+  float c = v > 0.0f ? v : 0.0f;
+  c = c < 255.0f ? c : 255.0f;
+  return static_cast<unsigned char>(static_cast<int>(c));
+}
+
+inline unsigned char truncate_to_byte(double v) {
+  double c = v > 0.0 ? v : 0.0;
+  c = c < 255.0 ? c : 255.0;
+  return static_cast<unsigned char>(static_cast<int>(c));
+}
+
+// An integer limited to 0..255.
+inline unsigned char clamp_to_byte(int v) { return static_cast<unsigned char>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
+
+// width x height, or 0 when either side is below 1.
+inline int64_t pixel_count(int width, int height) {
+  return (width < 1 || height < 1) ? 0 : static_cast<int64_t>(width) * height;
+}
+
+// The float parameter at `value` limited to 0..1 (NaN gives 0).
+inline float clamp_unit(float v) {
+  float c = v > 0.0f ? v : 0.0f;
+  return c < 1.0f ? c : 1.0f;
+}
+
+// Marks a pixel loop written for the vectoriser. GCC on x86-64 gets an AVX2 clone chosen at
+// load time and the cost model that vectorises loops with a remainder; other compilers
+// vectorise such loops at their usual optimisation level. The arithmetic is the same in
+// every clone (no contraction, no reassociation), so the bytes are too.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
+#define RE_PIXEL_LOOP __attribute__((target_clones("avx2", "default"), optimize("vect-cost-model=dynamic")))
+#else
+#define RE_PIXEL_LOOP
+#endif
+
+// True when the two runs of `bytes` bytes share any byte: such a target cannot be written
+// while the source is still being read at other positions.
+inline bool buffers_overlap(const unsigned char* a, const unsigned char* b, int64_t bytes) {
+  const uintptr_t x = reinterpret_cast<uintptr_t>(a);
+  const uintptr_t y = reinterpret_cast<uintptr_t>(b);
+  return x < y + static_cast<uintptr_t>(bytes) && y < x + static_cast<uintptr_t>(bytes);
+}
+
+// A source index from a position computed in float: truncated towards zero and limited to
+// 0..size - 1, so that a position beyond an edge reads the nearest edge pixel (NaN reads 0).
+inline int edge_index(float position, int size) {
+  if (!(position > -1.0f)) return 0;
+  if (position >= static_cast<float>(size)) return size - 1;
+  const int index = static_cast<int>(position);
+  return index < size ? index : size - 1;
+}
+
+// Copies the 4 bytes of one pixel.
+inline void copy_pixel(unsigned char* target, const unsigned char* source) {
+  uint32_t v;
+  __builtin_memcpy(&v, source, 4);
+  __builtin_memcpy(target, &v, 4);
+}

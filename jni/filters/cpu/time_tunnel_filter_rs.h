@@ -1,0 +1,41 @@
+// "TimeTunnelFilter": pushes every pixel outside an ellipse around a centre onto the
+// ellipse's rim; pixels inside stay where they are.
+#pragma once
+
+#include "common/parameter_spec.h"
+#include "cpu/image_filter_rs.h"
+
+// The forward mapping with an integer squared radius (in units of the normalised squared
+// distance, 0 at the centre and at most 2). Written positions outside the image are skipped;
+// target pixels nothing lands on keep their contents. In place the writes go into the buffer
+// being read, in scan order.
+RE_EXPORT void timetunnel_filter_process(unsigned char* source, unsigned char* target, int width, int height,
+                                         int centerX, int centerY, int radiusSquared);
+
+// The same mapping with the squared radius as a float, which is what the filter uses: an
+// integer one can only be 0 (everything collapses onto the centre) or 1 and more (nothing moves).
+void timetunnel_map(unsigned char* source, unsigned char* target, int width, int height, int centerX, int centerY,
+                    float radiusSquared);
+
+class RE_EXPORT TimeTunnelFilterRS : public ImageFilterRS {
+ public:
+  static constexpr ParameterSpec kParameters[] = {
+      {"mCenterX", kParamFloat, 1, "centre column as a fraction of the width, 0..1 (default 0.5)"},
+      {"mCenterY", kParamFloat, 1, "centre row as a fraction of the height, 0..1 (default 0.5)"},
+      {"mRadius", kParamFloat, 1, "ellipse radius in normalised units (default sqrt 0.2)"},
+  };
+
+  explicit TimeTunnelFilterRS(const char* argument);
+  void setParameters(const char* name, void* value) override;
+  int getParameterType(const char* name) override;
+  void process(RenderObject* source, RenderObject* target) override;
+  const char* getName() const override;
+  void release() override;
+
+ private:
+  float mCenterX;
+  float mCenterY;
+  float radiusSquared;
+};
+
+RE_EXPORT void* createTimeTunnelFilterRS(const char* argument);
