@@ -5,7 +5,18 @@
 #include <cstring>
 #include <iterator>
 
+#include "cpu/background_blur_filter_rs.h"
+#include "cpu/brightness_filter_rs.h"
+#include "cpu/contrast_filter_rs.h"
+#include "cpu/distorted_filter_rs.h"
+#include "cpu/extrusion_filter_rs.h"
 #include "cpu/filter_table_rs.h"
+#include "cpu/halation_filter_rs.h"
+#include "cpu/image_filter_rs.h"
+#include "cpu/mirror_filter_rs.h"
+#include "cpu/saturation_filter_rs.h"
+#include "cpu/temperature_filter_rs.h"
+#include "cpu/time_tunnel_filter_rs.h"
 #include "gles/filter_table_gles.h"
 #include "gles/fx_filter_gles.h"
 #include "gles/image_filter_gles.h"
@@ -83,7 +94,18 @@ const CatalogueEntry kCatalogue[] = {
     {Backend::kGLES, "Ky5TimeFilterGL", createKy5TimeFilterGL, kNoParameters},
     {Backend::kGLES, "Ky5ToyFilterGL", createKy5ToyFilterGL, kNoParameters},
     {Backend::kGLES, "Ky5VignetteFilterGL", createKy5VignetteFilterGL, kNoParameters},
+    {Backend::kCPU, "NoneFilter", createNoneFilterRS, kNoParameters},
+    {Backend::kCPU, "BrightnessFilter", createBrightnessFilterRS, parameterList(BrightnessFilterRS::kParameters)},
+    {Backend::kCPU, "ContrastFilter", createContrastFilterRS, parameterList(ContrastFilterRS::kParameters)},
+    {Backend::kCPU, "SaturationFilter", createSaturationFilterRS, parameterList(SaturationFilterRS::kParameters)},
+    {Backend::kCPU, "HalationFilter", createHalationFilterRS, parameterList(HalationFilterRS::kParameters)},
+    {Backend::kCPU, "BackgroundBlurFilter", createBackgroundBlurFilterRS, parameterList(BackgroundBlurFilterRS::kParameters)},
     {Backend::kCPU, "FilterTable", createFilterTableRS, parameterList(FilterTableRS::kParameters)},
+    {Backend::kCPU, "TimeTunnelFilter", createTimeTunnelFilterRS, parameterList(TimeTunnelFilterRS::kParameters)},
+    {Backend::kCPU, "DistortedFilter", createDistortedFilterRS, parameterList(DistortedFilterRS::kParameters)},
+    {Backend::kCPU, "ExtrusionFilter", createExtrusionFilterRS, parameterList(ExtrusionFilterRS::kParameters)},
+    {Backend::kCPU, "MirrorFilter", createMirrorFilterRS, parameterList(MirrorFilterRS::kParameters)},
+    {Backend::kCPU, "TemperatureFilter", createTemperatureFilterRS, parameterList(TemperatureFilterRS::kParameters)},
     {Backend::kGLES, "FilterTable", createFilterTableGL, parameterList(FilterTableGL::kParameters)},
 };
 
