@@ -235,9 +235,9 @@ class Ky5Uniform : public GlTest {
       for (int c = 0; c < 3; ++c) pixels[i * 4 + c] = static_cast<uint8_t>(rgb[c]);
       pixels[i * 4 + 3] = 255;
     }
-    GLuint texture = makeTexture2D(kSize, kSize, pixels.data());
     std::unique_ptr<Filter> filter = create_look(look);
     if (filter == nullptr) return {};
+    GLuint texture = makeTexture2D(kSize, kSize, pixels.data());
     if (coord != nullptr) {
       float texVertices[8];
       for (int corner = 0; corner < 4; ++corner) {
