@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -230,6 +231,45 @@ TEST_F(MultipleEdgeTest, FastevalPolyEvaluatesInAscendingPowers) {
   double c[4] = {1.0, 2.0, 3.0, 0.5};
   EXPECT_EQ(seven.fastevalPoly(c, 2, 3.0), 7.0);                     // 1 + 2 * 3
   EXPECT_EQ(seven.fastevalPoly(c, 4, 2.0), 1.0 + 4.0 + 12.0 + 4.0);  // ... + 3 * 4 + 0.5 * 8
+}
+
+// Every level of every channel: through filter 16's curve (each channel on its own), and
+// through filter 1's table along red (within a blue block, up to the red limit) and
+// green (between rows), at a blue clear of any block boundary.
+TEST_F(MultipleEdgeTest, SweepsEveryLevel) {
+  struct Sweep {
+    const char* filter;
+    Rgba8 (*input)(int level);
+  };
+  const Sweep sweeps[] = {
+      {"Multiple16Filter",
+       [](int i) {
+         return Rgba8{uint8_t(i), uint8_t(255 - i), uint8_t((i * 7) % 256), 255};
+       }},
+      {"Multiple1Filter",
+       [](int i) {
+         return Rgba8{uint8_t(i), 100, 100, 255};
+       }},
+      {"Multiple1Filter",
+       [](int i) {
+         return Rgba8{100, uint8_t(i), 100, 255};
+       }},
+  };
+  for (const Sweep& sweep : sweeps) {
+    const MultipleCase& c = *std::find_if(std::begin(kMultiple), std::end(kMultiple),
+                                          [&](const MultipleCase& m) { return std::string(m.name) == sweep.filter; });
+    std::vector<Rgba8> levels;
+    for (int i = 0; i < 256; ++i) levels.push_back(sweep.input(i));
+    std::unique_ptr<Filter> filter = make(c.name);
+    ASSERT_NE(filter, nullptr);
+    const std::vector<Rgba8> out = runOnChart(*filter, levels);
+    for (int i = 0; i < 256; ++i) {
+      const Color want = c.reference(toColor(levels[i]));
+      EXPECT_NEAR(out[i].r, toByte(want.r), c.tolerance) << c.name << " level " << i;
+      EXPECT_NEAR(out[i].g, toByte(want.g), c.tolerance) << c.name << " level " << i;
+      EXPECT_NEAR(out[i].b, toByte(want.b), c.tolerance) << c.name << " level " << i;
+    }
+  }
 }
 
 // The external-texture program is the same recolouring: same chart, same bytes.
