@@ -1,0 +1,122 @@
+#include "filter_setup.h"
+
+#include <algorithm>
+
+#include "lattice.h"
+#include "parameters.h"
+#include "suggest.h"
+
+namespace {
+
+std::vector<std::string> names_on(Backend backend) {
+  size_t count = 0;
+  const CatalogueEntry* entries = catalogueEntries(&count);
+  std::vector<std::string> names;
+  for (size_t i = 0; i < count; ++i) {
+    if (entries[i].backend == backend) names.push_back(entries[i].name);
+  }
+  return names;
+}
+
+std::string join(const std::vector<std::string>& names, const char* separator) {
+  std::string text;
+  for (size_t i = 0; i < names.size(); ++i) text += (i ? separator : "") + names[i];
+  return text;
+}
+
+}  // namespace
+
+Status parseBackend(const std::string& text, Backend* backend) {
+  if (text == "gles" || text == "gl" || text == "gpu") {
+    *backend = Backend::kGLES;
+  } else if (text == "cpu") {
+    *backend = Backend::kCPU;
+  } else {
+    return Status::usage("unknown back end \"" + text + "\": use --backend gles or --backend cpu");
+  }
+  return Status();
+}
+
+Status resolveEntry(const FilterRequest& request, const CatalogueEntry** entry) {
+  const CatalogueEntry* gles = findCatalogueEntry(Backend::kGLES, request.name.c_str());
+  const CatalogueEntry* cpu = findCatalogueEntry(Backend::kCPU, request.name.c_str());
+  if (request.backend.has_value()) {
+    const Backend wanted = *request.backend;
+    *entry = wanted == Backend::kGLES ? gles : cpu;
+    if (*entry != nullptr) return Status();
+    const CatalogueEntry* other = wanted == Backend::kGLES ? cpu : gles;
+    if (other != nullptr) {
+      return Status::usage(request.name + " is not a filter of the " + backendName(wanted) +
+                           " back end; it is registered on --backend " + backendName(other->backend));
+    }
+  } else {
+    *entry = gles != nullptr ? gles : cpu;
+    if (*entry != nullptr) return Status();
+  }
+  std::vector<std::string> candidates = names_on(Backend::kGLES);
+  for (const std::string& name : names_on(Backend::kCPU)) {
+    if (std::find(candidates.begin(), candidates.end(), name) == candidates.end()) candidates.push_back(name);
+  }
+  std::string message = "unknown filter \"" + request.name + "\"";
+  const std::vector<std::string> near = nearestNames(request.name, candidates);
+  if (!near.empty()) message += "; did you mean " + join(near, ", ") + "?";
+  return Status::usage(message + "\n  'render-engine list' shows every filter");
+}
+
+std::string tableParameter(const CatalogueEntry& entry, Filter* filter) {
+  for (const KnownParameter& known : knownParameters(entry)) {
+    if (filter->getParameterType(known.spec.name) == kParamLong) return known.spec.name;
+  }
+  return std::string();
+}
+
+Status prepareFilter(const FilterRequest& request, const CatalogueEntry& entry, Runner& runner, ReadyFilter* ready) {
+  ready->entry = &entry;
+  Status status;
+  ready->filter = runner.createFilter(entry.name, &status);
+  if (!ready->filter) return status;
+  Filter* filter = ready->filter.get();
+  const std::vector<KnownParameter> known = knownParameters(entry);
+  std::vector<ParameterValue> values;
+  for (const auto& [name, text] : request.params) {
+    const int type = filter->getParameterType(name.c_str());
+    if (type == kParamNone) {
+      std::vector<std::string> names;
+      for (const KnownParameter& k : known) names.push_back(k.spec.name);
+      std::string message = entry.name + std::string(" (") + backendName(entry.backend) +
+                            ") has no parameter \"" + name + "\"";
+      message += names.empty() ? "; it takes none" : "; it takes " + join(names, ", ");
+      return Status::usage(message);
+    }
+    int count = 1;
+    for (const KnownParameter& k : known) {
+      if (name == k.spec.name) count = k.spec.count;
+    }
+    ParameterValue value;
+    const Status parsed = parseParameterValue(name, type, count, text, &value);
+    if (!parsed.ok()) return parsed;
+    values.push_back(std::move(value));
+  }
+  const std::string tableName = tableParameter(entry, filter);
+  if (request.table.has_value()) {
+    if (tableName.empty()) {
+      return Status::usage(entry.name + std::string(" (") + backendName(entry.backend) +
+                           ") takes no lattice table; --table is for the lattice filters");
+    }
+    const Status loaded = tableFromSpec(*request.table, &ready->table);
+    if (!loaded.ok()) return loaded;
+  } else if (!tableName.empty()) {
+    return Status::usage(entry.name + std::string(" needs a lattice table: add --table effect:N (N = 1 ... 18) or "
+                                                  "--table lattice.png"));
+  }
+  // Everything parsed: only now does the filter see any value.
+  for (size_t i = 0; i < values.size(); ++i) {
+    filter->setParameters(values[i].name.c_str(), values[i].pointer());
+    ready->parameterSummary += (i ? " " : "") + values[i].name + "=" + request.params[i].second;
+  }
+  if (ready->table) {
+    filter->setParameters(tableName.c_str(), static_cast<void*>(ready->table.get()));
+    ready->parameterSummary += (ready->parameterSummary.empty() ? "table=" : " table=") + *request.table;
+  }
+  return Status();
+}

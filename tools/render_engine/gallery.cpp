@@ -1,0 +1,269 @@
+// render-engine gallery and demo.
+#include "gallery.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <system_error>
+
+#include "arguments.h"
+#include "commands.h"
+#include "filter_setup.h"
+#include "image_io.h"
+#include "lattice.h"
+#include "lattice/lattice_effects.h"
+#include "progress.h"
+#include "runner.h"
+#include "test_chart.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kImageDirectory = "images";
+
+bool takes_table(const CatalogueEntry& entry) {
+  for (const KnownParameter& known : knownParameters(entry)) {
+    if (known.spec.type == kParamLong) return true;
+  }
+  return false;
+}
+
+std::string two_digits(int value) {
+  char text[8];
+  std::snprintf(text, sizeof(text), "%02d", value);
+  return text;
+}
+
+class GalleryWriter {
+ public:
+  GalleryWriter(const Image& input, fs::path directory, Runner* gles, Runner* cpu, size_t total)
+      : input(input), directory(std::move(directory)), gles(gles), cpu(cpu), progress("gallery", total) {}
+
+  // Runs one registered filter twice (the first run builds programs and tables) and
+  // writes the second result.
+  GalleryCell runFilter(const CatalogueEntry& entry, const std::optional<std::string>& table, const std::string& file) {
+    GalleryCell cell;
+    cell.label = backendName(entry.backend);
+    Runner* runner = entry.backend == Backend::kGLES ? gles : cpu;
+    FilterRequest request;
+    request.name = entry.name;
+    request.backend = entry.backend;
+    request.table = table;
+    ReadyFilter ready;
+    Status status = prepareFilter(request, entry, *runner, &ready);
+    if (status.ok()) {
+      cell.parameters = describeParameters(entry, ready.filter.get());
+      cell.settings = ready.parameterSummary;
+      Image result;
+      status = runner->run(ready.filter.get(), input, nullptr, &result, &cell.firstSeconds);
+      if (status.ok()) status = runner->run(ready.filter.get(), input, nullptr, &result, &cell.seconds);
+      if (status.ok()) status = write(result, file, &cell);
+    }
+    finish(status, &cell, entry.name);
+    return cell;
+  }
+
+  // The effect's own pixel routines on the image itself, for comparison with the lattice.
+  GalleryCell runDirect(int effect, const std::string& file) {
+    GalleryCell cell;
+    cell.label = "direct";
+    cell.settings = "newFilters effect " + std::to_string(effect);
+    Image result = input;
+    auto start = std::chrono::steady_clock::now();
+    newFilters(result.rgba.data(), result.width, result.height, 4, result.width * 4, effect);
+    cell.firstSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    result = input;
+    start = std::chrono::steady_clock::now();
+    newFilters(result.rgba.data(), result.width, result.height, 4, result.width * 4, effect);
+    cell.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const Status status = write(result, file, &cell);
+    finish(status, &cell, "effect " + std::to_string(effect));
+    return cell;
+  }
+
+  Status writeInput(const std::string& file) {
+    GalleryCell cell;
+    return write(input, file, &cell);
+  }
+
+  const std::set<std::string>& files() const { return written; }
+  size_t failures() const { return failed; }
+  void clearProgress() { progress.clear(); }
+
+ private:
+  Status write(const Image& image, const std::string& file, GalleryCell* cell) {
+    const Status status = writeImage((directory / file).string(), image, WriteOptions());
+    if (status.ok()) {
+      cell->file = file;
+      written.insert(file);
+    }
+    return status;
+  }
+
+  void finish(const Status& status, GalleryCell* cell, const std::string& item) {
+    if (!status.ok()) {
+      cell->error = status.message();
+      ++failed;
+      progress.clear();
+      std::fprintf(stderr, "render-engine: %s (%s): %s\n", item.c_str(), cell->label.c_str(), status.message().c_str());
+    }
+    progress.advance(item + " (" + cell->label + ")");
+  }
+
+  const Image& input;
+  fs::path directory;
+  Runner* gles;
+  Runner* cpu;
+  Progress progress;
+  std::set<std::string> written;
+  size_t failed = 0;
+};
+
+// Image files of an earlier gallery that this one did not write again.
+void remove_stale_images(const fs::path& imageDirectory, const std::set<std::string>& keep) {
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(imageDirectory, error)) {
+    const std::string relative = std::string(kImageDirectory) + "/" + entry.path().filename().string();
+    if (entry.is_regular_file(error) && formatFromName(relative) != ImageFormat::kUnknown && !keep.count(relative)) {
+      fs::remove(entry.path(), error);
+    }
+  }
+}
+
+int gallery_command(const std::vector<std::string>& args, bool demo) {
+  Arguments parsed;
+  Status status = parseArguments(args, {{"backend", 'b', true, false}}, &parsed);
+  if (!status.ok()) return report(status);
+  std::optional<Backend> only;
+  if (parsed.has("backend")) {
+    Backend backend;
+    status = parseBackend(parsed.get("backend"), &backend);
+    if (!status.ok()) return report(status);
+    only = backend;
+  }
+  Image input;
+  std::string label = "the built-in test chart (grey ramp and wedge, hue sweep, saturated patches, skin-like "
+                      "tones, smooth gradient)";
+  std::string directory;
+  const std::vector<std::string>& paths = parsed.positionals;
+  if (demo) {
+    if (paths.size() > 1) return report(Status::usage("demo takes at most one OUTDIR"));
+    directory = paths.empty() ? "render-engine-demo" : paths[0];
+    input = drawTestChart();
+  } else {
+    if (paths.empty() || paths.size() > 2) return report(Status::usage("gallery takes [INPUT] OUTDIR"));
+    directory = paths.back();
+    if (paths.size() == 2) {
+      status = readImage(paths[0], &input);
+      if (!status.ok()) return report(status);
+      label = paths[0];
+    } else {
+      input = drawTestChart();
+    }
+  }
+  return makeGallery(input, label, directory, only, demo ? "render-engine demo" : "render-engine gallery");
+}
+
+}  // namespace
+
+int makeGallery(const Image& input, const std::string& inputLabel, const std::string& directoryText,
+                std::optional<Backend> only, const std::string& title) {
+  const fs::path directory = directoryText;
+  std::error_code error;
+  fs::create_directories(directory / kImageDirectory, error);
+  if (error) return report(Status::failure("cannot make " + (directory / kImageDirectory).string() + ": " + error.message()));
+
+  GalleryPage page;
+  page.title = title;
+  page.inputLabel = inputLabel;
+  page.width = input.width;
+  page.height = input.height;
+  std::unique_ptr<Runner> gles, cpu;
+  if (!only.has_value() || *only == Backend::kGLES) {
+    Status status;
+    gles = makeGlesRunner(&status);
+    if (!gles && only.has_value()) return report(status);
+    if (!gles) {
+      const std::string reason = status.message().substr(0, status.message().find('\n'));
+      page.notes.push_back("The GLES back end was left out: " + reason + ".");
+      std::fprintf(stderr, "render-engine: %s; the gallery shows the CPU back end only\n", reason.c_str());
+    }
+  }
+  if (!only.has_value() || *only == Backend::kCPU) cpu = makeCpuRunner();
+  for (Runner* runner : {gles.get(), cpu.get()}) {
+    if (runner != nullptr) page.backends.push_back(std::string(backendName(runner->backend())) + ": " + runner->description());
+  }
+
+  size_t count = 0;
+  const CatalogueEntry* entries = catalogueEntries(&count);
+  auto wanted = [&](const CatalogueEntry& entry) {
+    return (entry.backend == Backend::kGLES ? gles != nullptr : cpu != nullptr);
+  };
+  std::vector<const CatalogueEntry*> plain, lattice;
+  for (size_t i = 0; i < count; ++i) {
+    if (!wanted(entries[i])) continue;
+    (takes_table(entries[i]) ? lattice : plain).push_back(&entries[i]);
+  }
+  for (Backend backend : {Backend::kGLES, Backend::kCPU}) {
+    const ParameterList base = baseParameters(backend);
+    if (base.size == 0 || (backend == Backend::kGLES ? !gles : !cpu)) continue;
+    std::string note = std::string("Every ") + backendName(backend) + " filter also takes";
+    for (size_t i = 0; i < base.size; ++i) {
+      note += std::string(i ? ", " : " ") + base.specs[i].name + " (" + typeLabel(base.specs[i].type, base.specs[i].count) +
+              ": " + base.specs[i].summary + ")";
+    }
+    page.notes.push_back(note + ".");
+  }
+  if (lattice.empty()) page.notes.push_back("No lattice filter is registered yet: the effects are shown computed directly.");
+
+  const size_t total = plain.size() + static_cast<size_t>(kLastEffect) * (1 + lattice.size());
+  GalleryWriter writer(input, directory, gles.get(), cpu.get(), total);
+  page.inputFile = std::string(kImageDirectory) + "/original.png";
+  Status status = writer.writeInput(page.inputFile);
+  if (!status.ok()) return report(status);
+  const auto start = std::chrono::steady_clock::now();
+
+  // One row per name, in registration order, with a cell per back end that has it.
+  for (const CatalogueEntry* entry : plain) {
+    GalleryRow* row = nullptr;
+    for (GalleryRow& existing : page.filters) {
+      if (existing.title == entry->name) row = &existing;
+    }
+    if (row == nullptr) {
+      page.filters.push_back(GalleryRow{entry->name, "", {}});
+      row = &page.filters.back();
+    }
+    const std::string file = std::string(kImageDirectory) + "/" + backendName(entry->backend) + "-" + entry->name + ".png";
+    row->cells.push_back(writer.runFilter(*entry, std::nullopt, file));
+  }
+  for (int effect = kFirstEffect; effect <= kLastEffect; ++effect) {
+    GalleryRow row{"Effect " + std::to_string(effect), "", {}};
+    const std::string stem = std::string(kImageDirectory) + "/effect" + two_digits(effect);
+    row.cells.push_back(writer.runDirect(effect, stem + "-direct.png"));
+    for (const CatalogueEntry* entry : lattice) {
+      row.cells.push_back(writer.runFilter(*entry, "effect:" + std::to_string(effect),
+                                           stem + "-" + backendName(entry->backend) + "-" + entry->name + ".png"));
+    }
+    row.note = lattice.empty() ? "" : "through " + std::string(lattice.front()->name);
+    page.effects.push_back(std::move(row));
+  }
+  writer.clearProgress();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+  const fs::path index = directory / "index.html";
+  status = writeFileAtomically(index.string(), galleryHtml(page));
+  if (!status.ok()) return report(status);
+  remove_stale_images(directory / kImageDirectory, writer.files());
+
+  const size_t images = writer.files().size() - 1;  // without the original
+  std::printf("%s: %zu images in %.1f s", title.c_str(), images, seconds);
+  if (writer.failures() > 0) std::printf(", %zu failed (see the page)", writer.failures());
+  std::printf("\ngallery: %s\n", fs::absolute(index, error).lexically_normal().string().c_str());
+  return writer.failures() > 0 ? kExitFailure : kExitOk;
+}
+
+int runGallery(const std::vector<std::string>& args) { return gallery_command(args, false); }
+
+int runDemo(const std::vector<std::string>& args) { return gallery_command(args, true); }

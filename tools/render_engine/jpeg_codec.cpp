@@ -1,0 +1,99 @@
+// JPEG through libjpeg-turbo on memory buffers. Fatal errors and corrupt-data warnings
+// both end the decode: a truncated file is an error here, not a grey-filled picture.
+#include <cstddef>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+#include <csetjmp>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "image_io.h"
+
+namespace {
+
+struct ErrorManager {
+  jpeg_error_mgr base;
+  jmp_buf jump;
+  char text[JMSG_LENGTH_MAX];
+};
+
+void on_error_exit(j_common_ptr info) {
+  auto* manager = reinterpret_cast<ErrorManager*>(info->err);
+  (*info->err->format_message)(info, manager->text);
+  std::longjmp(manager->jump, 1);
+}
+
+void on_message(j_common_ptr info, int level) {
+  // Level -1 is a warning about corrupt data; trace messages (level >= 0) are dropped.
+  if (level < 0) on_error_exit(info);
+}
+
+}  // namespace
+
+Status decodeJPEG(const std::vector<unsigned char>& bytes, Image* image) {
+  jpeg_decompress_struct info;
+  ErrorManager errors{};
+  Image decoded;
+  info.err = jpeg_std_error(&errors.base);
+  errors.base.error_exit = on_error_exit;
+  errors.base.emit_message = on_message;
+  if (setjmp(errors.jump)) {
+    jpeg_destroy_decompress(&info);
+    return Status::failure(std::string("corrupt JPEG: ") + errors.text);
+  }
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+  jpeg_read_header(&info, TRUE);
+  info.out_color_space = JCS_EXT_RGBA;
+  if (static_cast<size_t>(info.image_width) * info.image_height > kMaxImagePixels) {
+    jpeg_destroy_decompress(&info);
+    return Status::failure("image too large");
+  }
+  jpeg_start_decompress(&info);
+  decoded.resize(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW row = decoded.pixel(0, static_cast<int>(info.output_scanline));
+    jpeg_read_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  *image = std::move(decoded);
+  return Status();
+}
+
+Status encodeJPEG(const Image& image, int quality, std::string* bytes) {
+  jpeg_compress_struct info;
+  ErrorManager errors{};
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  info.err = jpeg_std_error(&errors.base);
+  errors.base.error_exit = on_error_exit;
+  errors.base.emit_message = on_message;
+  if (setjmp(errors.jump)) {
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
+    return Status::failure(std::string("JPEG encoding failed: ") + errors.text);
+  }
+  jpeg_create_compress(&info);
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = static_cast<JDIMENSION>(image.width);
+  info.image_height = static_cast<JDIMENSION>(image.height);
+  // JPEG has no alpha: the extended colour space skips the fourth byte of each pixel.
+  info.input_components = 4;
+  info.in_color_space = JCS_EXT_RGBA;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, quality, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW row = const_cast<JSAMPROW>(image.pixel(0, static_cast<int>(info.next_scanline)));
+    jpeg_write_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_compress(&info);
+  bytes->assign(reinterpret_cast<const char*>(buffer), size);
+  jpeg_destroy_compress(&info);
+  std::free(buffer);
+  return Status();
+}

@@ -1,0 +1,57 @@
+// render-engine: applies the engine's filters and lattice looks to PNG and JPEG files on
+// either back end, and draws galleries of all of them.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "log_watch.h"
+#include "status.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: render-engine COMMAND [OPTIONS]\n"
+    "\n"
+    "commands:\n"
+    "  list                          every registered filter per back end, with its parameters and types\n"
+    "  apply --filter NAME [--backend gles|cpu] [--param NAME=VALUE ...]\n"
+    "        [--table effect:N | --table LATTICE.png] [--roi X,Y,W,H] [--quality Q] INPUT OUTPUT\n"
+    "                                run a filter on a PNG or JPEG file, or on every image of a directory;\n"
+    "                                the output format follows OUTPUT's extension (.png, .jpg, .jpeg)\n"
+    "  table --effect N OUTPUT.png   write the lattice of built-in effect N (0 = identity) as a 4096 x 64 bitmap\n"
+    "  table --from LATTICE.png      check a lattice bitmap and say which effect it holds, if any\n"
+    "  gallery [INPUT] OUTDIR [--backend gles|cpu]\n"
+    "                                every filter and lattice effect on INPUT (default: the test chart),\n"
+    "                                with an index.html showing them side by side\n"
+    "  demo [OUTDIR]                 the gallery on the built-in test chart (default OUTDIR: render-engine-demo)\n"
+    "\n"
+    "Values are parsed by the parameter's type: numbers, true/false, arrays as comma lists.\n"
+    "Without --backend a filter runs on the back end that registers it; a name on both runs on gles.\n"
+    "Exit codes: 0 done, 1 bad input or a failed run, 2 bad command line, 3 no GL for --backend gles.\n"
+    "RENDER_ENGINE_LOG=debug (or verbose, info, error) shows the engine's own log on stderr.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  quietEngineLogByDefault();
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) {
+    std::fputs(kUsage, stderr);
+    return kExitUsage;
+  }
+  const std::string command = args.front();
+  args.erase(args.begin());
+  if (command == "help" || command == "--help" || command == "-h") {
+    std::fputs(kUsage, stdout);
+    return kExitOk;
+  }
+  if (command == "list") return runList(args);
+  if (command == "apply") return runApply(args);
+  if (command == "table") return runTable(args);
+  if (command == "gallery") return runGallery(args);
+  if (command == "demo") return runDemo(args);
+  std::fprintf(stderr, "render-engine: unknown command \"%s\"\n\n%s", command.c_str(), kUsage);
+  return kExitUsage;
+}

@@ -1,0 +1,50 @@
+// Runs one filter on one image through the engine's C++ interface, one class per back end.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "common/catalogue.h"
+#include "common/filter.h"
+#include "common/render_engine.h"
+#include "image.h"
+#include "status.h"
+
+// A region of interest in image coordinates: x from the left, y from the top.
+struct Roi {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// A filter is released, then destroyed, as the engine's callers do.
+struct FilterDeleter {
+  void operator()(Filter* filter) const {
+    if (filter == nullptr) return;
+    filter->release();
+    delete filter;
+  }
+};
+using FilterPtr = std::unique_ptr<Filter, FilterDeleter>;
+
+class Runner {
+ public:
+  virtual ~Runner() = default;
+  virtual Backend backend() const = 0;
+  // The new filter registered as `name` on this back end, or null. A GLES filter must
+  // be destroyed before its runner.
+  virtual FilterPtr createFilter(const std::string& name, Status* status) = 0;
+  // Runs `filter` from `input` into `output` (same size, starting as a copy of the
+  // input, so what a filter leaves unwritten shows the input). `roi` may be null.
+  // `seconds` is the time of the process call, for GLES until the GPU has finished.
+  virtual Status run(Filter* filter, const Image& input, const Roi* roi, Image* output, double* seconds) = 0;
+  // A line naming what the back end runs on.
+  virtual std::string description() const = 0;
+};
+
+std::unique_ptr<Runner> makeCpuRunner();
+// Null with a kExitNoGL status when no GL context can be made.
+std::unique_ptr<Runner> makeGlesRunner(Status* status);
+
+const char* backendName(Backend backend);  // "gles" or "cpu", as --backend takes it

@@ -1,0 +1,43 @@
+// The CPU back end: render objects point at the tool's own pixel buffers.
+#include <chrono>
+
+#include "common/render_object.h"
+#include "runner.h"
+
+namespace {
+
+class CpuRunner : public Runner {
+ public:
+  CpuRunner() : engine(nullptr, kRenderTypeCPU) {}
+
+  Backend backend() const override { return Backend::kCPU; }
+
+  FilterPtr createFilter(const std::string& name, Status* status) override {
+    FilterPtr filter(static_cast<Filter*>(engine.createFilter(name.c_str())));
+    if (!filter) *status = Status::failure("the CPU back end could not create " + name);
+    return filter;
+  }
+
+  Status run(Filter* filter, const Image& input, const Roi* roi, Image* output, double* seconds) override {
+    *output = input;
+    Image source = input;  // a filter run without a target would write into its source
+    RenderObject sourceObject(kRenderTypeCPU, source.rgba.data(), source.width, source.height, kDepthRGBA);
+    RenderObject targetObject(kRenderTypeCPU, output->rgba.data(), output->width, output->height, kDepthRGBA);
+    if (roi != nullptr) filter->setROI(roi->x, roi->y, roi->width, roi->height);
+    const auto start = std::chrono::steady_clock::now();
+    filter->process(&sourceObject, &targetObject);
+    *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return Status();
+  }
+
+  std::string description() const override { return "CPU (the calling thread)"; }
+
+ private:
+  RenderEngine engine;
+};
+
+}  // namespace
+
+std::unique_ptr<Runner> makeCpuRunner() { return std::make_unique<CpuRunner>(); }
+
+const char* backendName(Backend backend) { return backend == Backend::kGLES ? "gles" : "cpu"; }

@@ -1,0 +1,119 @@
+// The GLES back end on the tool's headless context. Images go up as textures with their
+// top row first; the filters draw them upright for a bottom-left framebuffer origin, so
+// the result is read back bottom row first and turned into an image top row first.
+#include <chrono>
+#include <cstring>
+
+#include "common/gles.h"
+#include "common/render_object.h"
+#include "gl_context.h"
+#include "log_watch.h"
+#include "runner.h"
+
+namespace {
+
+void flip_rows(const Image& in, Image* out) {
+  out->resize(in.width, in.height);
+  const size_t rowBytes = static_cast<size_t>(in.width) * 4;
+  for (int y = 0; y < in.height; ++y) std::memcpy(out->pixel(0, in.height - 1 - y), in.pixel(0, y), rowBytes);
+}
+
+std::string gl_error_text(GLenum error) {
+  char text[32];
+  std::snprintf(text, sizeof(text), "0x%04x", error);
+  return text;
+}
+
+class GlesRunner : public Runner {
+ public:
+  explicit GlesRunner(std::unique_ptr<HeadlessGL> context)
+      : gl(std::move(context)), engine(nullptr, kRenderTypeGLES) {}
+
+  ~GlesRunner() override {
+    if (framebuffer != 0) glDeleteFramebuffers(1, &framebuffer);
+  }
+
+  Backend backend() const override { return Backend::kGLES; }
+
+  FilterPtr createFilter(const std::string& name, Status* status) override {
+    LogWatch watch;
+    FilterPtr filter(static_cast<Filter*>(engine.createFilter(name.c_str())));
+    if (!filter) {
+      *status = Status::failure("the GLES back end could not create " + name);
+    } else if (!watch.errors().empty()) {
+      *status = Status::failure("creating " + name + " failed:\n    " + watch.summary());
+      filter.reset();
+    }
+    return filter;
+  }
+
+  Status run(Filter* filter, const Image& input, const Roi* roi, Image* output, double* seconds) override {
+    if (input.width > gl->maxTextureSize() || input.height > gl->maxTextureSize()) {
+      return Status::failure("the image is " + std::to_string(input.width) + " x " + std::to_string(input.height) +
+                             ", larger than this GL's textures (" + std::to_string(gl->maxTextureSize()) +
+                             "); try --backend cpu");
+    }
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    LogWatch watch;
+    Image upright;
+    flip_rows(input, &upright);
+    RenderObject source(kRenderTypeGLES, const_cast<uint8_t*>(input.rgba.data()), input.width, input.height,
+                        kDepthRGBA);
+    // The target starts as the input, so a region of interest leaves the rest as it was.
+    RenderObject target(kRenderTypeGLES, upright.rgba.data(), input.width, input.height, kDepthRGBA);
+    if (roi != nullptr) filter->setROI(roi->x, input.height - roi->y - roi->height, roi->width, roi->height);
+    const auto start = std::chrono::steady_clock::now();
+    filter->process(&source, &target);
+    glFinish();
+    *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const Status read = readBack(target, &upright);
+    const GLuint textures[2] = {source.getTexture(), target.getTexture()};
+    glDeleteTextures(2, textures);
+    if (!read.ok()) return read;
+    if (!watch.errors().empty()) {
+      return Status::failure(std::string(filter->getName()) + " failed on GLES:\n    " + watch.summary());
+    }
+    flip_rows(upright, output);
+    return Status();
+  }
+
+  std::string description() const override { return "GLES (" + gl->description() + ")"; }
+
+ private:
+  Status readBack(RenderObject& target, Image* pixels) {
+    if (framebuffer == 0) glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.getTexture(), 0);
+    const GLenum complete = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    if (complete == GL_FRAMEBUFFER_COMPLETE) {
+      glReadPixels(0, 0, target.getWidth(), target.getHeight(), GL_RGBA, GL_UNSIGNED_BYTE, pixels->rgba.data());
+    }
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (complete != GL_FRAMEBUFFER_COMPLETE) {
+      return Status::failure("the result cannot be read back: framebuffer status " + gl_error_text(complete));
+    }
+    const GLenum error = glGetError();
+    if (error != GL_NO_ERROR) return Status::failure("GL error " + gl_error_text(error) + " while running the filter");
+    return Status();
+  }
+
+  std::unique_ptr<HeadlessGL> gl;  // declared first: destroyed after the engine and framebuffer
+  RenderEngine engine;
+  GLuint framebuffer = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Runner> makeGlesRunner(Status* status) {
+  std::string error;
+  std::unique_ptr<HeadlessGL> gl = HeadlessGL::create(&error);
+  if (!gl) {
+    *status = Status::noGL("no GL available for --backend gles: " + error +
+                           ".\n  Use --backend cpu to run on the CPU back end instead.");
+    return nullptr;
+  }
+  return std::make_unique<GlesRunner>(std::move(gl));
+}
