@@ -153,6 +153,7 @@ def monotone_slopes(xs, ys):
 
 
 def channel_curve(knots):
+    """The 256 bytes of a monotone cubic through (0, 0) and the (input, output) knots."""
     xs = [0] + [x for x, _ in knots if x != 0]
     ys = [0] + [y for x, y in knots if x != 0]
     slopes = monotone_slopes(xs, ys)
