@@ -149,4 +149,35 @@ TEST_F(FilterTableGLTest, TableSetAfterTheFirstDrawIsUploaded) {
   EXPECT_EQ(out, std::vector<uint8_t>({0, 0, 0, 255}));
 }
 
+// GL textures alive now: the names up to well past a freshly generated one.
+int liveTextures() {
+  GLuint probe = 0;
+  glGenTextures(1, &probe);
+  int live = 0;
+  for (GLuint name = 1; name < probe + 1024; ++name) live += glIsTexture(name) ? 1 : 0;
+  glDeleteTextures(1, &probe);
+  return live;
+}
+
+// Each new lattice replaces the texture of the previous one, and release() and the
+// destructor delete the last.
+TEST_F(FilterTableGLTest, LatticeTexturesAreDeletedWhenReplaced) {
+  FilterTable first(64, 64, 64);
+  FilterTable second(64, 64, 64);
+  const std::vector<uint8_t> chart = {200, 100, 50, 255};
+  const int before = liveTextures();
+  {
+    auto filter = makeFilter();
+    for (FilterTable* table : {&first, &second, &first}) {
+      setTable(*filter, table);
+      runShaderOnChart(*filter, chart);
+    }
+    EXPECT_EQ(liveTextures(), before + 1);
+    filter->release();
+    EXPECT_EQ(liveTextures(), before);
+    runShaderOnChart(*filter, chart);
+  }
+  EXPECT_EQ(liveTextures(), before);
+}
+
 }  // namespace
