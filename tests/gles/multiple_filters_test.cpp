@@ -38,16 +38,18 @@ std::function<Color(Color)> gradeThenCurve(const unsigned char* table, const uns
   return [table, tone](Color c) { return curveTableRef(curve(tone), fxTableRef(colorTable(table), c)); };
 }
 
-// Tolerances in 8-bit levels, from what llvmpipe does at mediump: every lookup through
-// linear filtering of an 8-bit texture lands up to 1.4 levels from exact bilinear, the
-// lookup coordinates carry half-precision rounding (about 1/8 texel on the 256-wide
-// tables, worth up to a level between neighbouring entries), and the output is rounded
-// once more. One lookup: 3 levels. Chained lookups (or a lookup followed by the stretch
-// by 1.3) pass the first error on through a slope of up to about 1.6: 4 levels. Pure
-// arithmetic with no lookup only meets the half-precision rounding: 1 level.
+// Tolerances in 8-bit levels, from what llvmpipe does at mediump. A lookup through linear
+// filtering of an 8-bit texture lands up to 1.4 levels from exact bilinear, and the
+// output is rounded once more (0.5). The colour-table coordinate r + b is a half-precision
+// sum near 1 and carries up to 1/8 texel of rounding; between red neighbours the built-in
+// tables move a channel by 7 levels on average (22 at most), so that costs about one
+// level more: 3 levels for one lookup. In a chain the first lookup's error goes through
+// the next step (a tone curve's slope, the shadow factor or the stretch by 1.3, each
+// around 1.2 on the chart) and the next filtering adds its own 1.4: 5 levels. Pure
+// arithmetic only meets half-precision rounding: 1 level.
 constexpr int kArithmetic = 1;
 constexpr int kOneLookup = 3;
-constexpr int kChained = 4;
+constexpr int kChained = 5;
 
 struct MultipleCase {
   const char* name;
