@@ -1,0 +1,164 @@
+// Halation and background blur: pixels at known distances from their centres.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "cpu/halation_filter_rs.h"
+#include "cpu_images.h"
+#include "support/log_capture.h"
+
+namespace {
+
+struct At {
+  int x, y;
+  int expected;
+};
+
+TEST(Halation, DarkensBySquaredDistanceFromTheMiddle) {
+  struct Case {
+    float scale;
+    std::vector<At> pixels;
+  };
+  const Case cases[] = {
+      {1.0f, {{50, 50, 200}, {25, 50, 150}, {75, 75, 100}, {0, 0, 0}, {0, 50, 0}, {10, 10, 0}}},
+      {-0.5f, {{0, 0, 255}, {50, 50, 200}}},
+      {0.0f, {{0, 0, 200}, {99, 99, 200}}},
+  };
+  const Image source(100, 100, {200, 200, 200, 31});
+  for (const Case& c : cases) {
+    auto filter = cpuFilter("HalationFilter");
+    setFloat(*filter, "mScale", c.scale);
+    const Image out = runFilter(*filter, source, Image(100, 100));
+    for (const At& p : c.pixels) {
+      const uint8_t v = uint8_t(p.expected);
+      EXPECT_EQ(out.at(p.x, p.y), (Pixel{v, v, v, 31})) << c.scale << " at " << p.x << ", " << p.y;
+    }
+  }
+}
+
+// The formula one pixel at a time, as plainly as it can be written.
+uint8_t halated(uint8_t c, int x, int y, int w, int h, float scale) {
+  const float k = scale * 4.0f;
+  const float v = float(y) / float(h) - 0.5f;
+  const float u = float(x) / float(w) - 0.5f;
+  const float f = 1.0f - k * (u * u + v * v);
+  const float p = float(c) * f;
+  if (!(p > 0.0f)) return 0;
+  if (p > 255.0f) return 255;
+  return uint8_t(unsigned(p));
+}
+
+TEST(Halation, VectorisedLoopMatchesThePixelFormula) {
+  const int w = 301, h = 7;  // wider than the in-place block
+  const Image source = randomImage(w, h, 31);
+  for (float scale : {1.0f, -0.5f, 0.37f, 3.0f, std::numeric_limits<float>::infinity()}) {
+    Image out(w, h);
+    Image copy = source;
+    halation_adjust_process(copy.data(), out.data(), w, h, scale);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const Pixel s = source.at(x, y);
+        const Pixel expected{halated(s.r, x, y, w, h, scale), halated(s.g, x, y, w, h, scale),
+                             halated(s.b, x, y, w, h, scale), s.a};
+        ASSERT_EQ(out.at(x, y), expected) << scale << " at " << x << ", " << y;
+      }
+    }
+    halation_adjust_process(copy.data(), copy.data(), w, h, scale);
+    ASSERT_EQ(copy.bytes, out.bytes) << "in place, " << scale;
+  }
+}
+
+TEST(Halation, EverySetParametersLogsTheValueAndTheScale) {
+  auto filter = cpuFilter("HalationFilter");
+  LogCapture capture;
+  setFloat(*filter, "mScale", 0.5f);
+  setFloat(*filter, "mCenterX", 0.25f);
+  filter->setParameters("mScale", nullptr);
+  std::vector<std::string> debug;
+  for (const LogLine& line : capture.lines()) {
+    if (line.priority == 3 && line.tag == "filter_engine") debug.push_back(line.message);
+  }
+  EXPECT_EQ(debug, (std::vector<std::string>{"value = 0.500000 mScale = 0.500000", "value = 0.250000 mScale = 0.500000"}));
+}
+
+// --- Background blur -------------------------------------------------------------------------
+
+constexpr Pixel kSharp{100, 100, 100, 250};  // the target: kept inside the focus
+constexpr Pixel kBlurred{200, 200, 200, 10};  // the source: taken far from it
+
+Image blur(Filter& filter, int w = 100, int h = 100) {
+  return runFilter(filter, Image(w, h, kBlurred), Image(w, h, kSharp));
+}
+
+Pixel grey(int v, int a) { return {uint8_t(v), uint8_t(v), uint8_t(v), uint8_t(a)}; }
+
+TEST(BackgroundBlur, RingBlendsLinearlyInTheSquaredDistance) {
+  auto filter = cpuFilter("BackgroundBlurFilter");
+  setFloat(*filter, "mScale", 0.2f);  // inner 200, outer 1800 on 100 x 100
+  setInt(*filter, "mCenterX", 50);
+  setInt(*filter, "mCenterY", 50);
+  const Image out = blur(*filter);
+  struct Case {
+    int x, y;  // d2 from (50, 50) in the comment
+    Pixel expected;
+  };
+  const Case cases[] = {
+      {50, 50, kSharp},                   // 0
+      {59, 54, kSharp},                   // 97
+      {60, 50, kSharp},                   // 100
+      {60, 60, grey(100, 10)},            // 200: the ring starts, alpha from the source
+      {70, 50, grey(112, 10)},            // 400
+      {60, 80, grey(150, 10)},            // 1000
+      {50 + 42, 50, grey(197, 10)},       // 1764
+      {80, 80, kBlurred},                 // 1800
+      {0, 0, kBlurred},                   // 5000
+  };
+  for (const Case& c : cases) EXPECT_EQ(out.at(c.x, c.y), c.expected) << c.x << ", " << c.y;
+}
+
+TEST(BackgroundBlur, DefaultScaleReachesThreeTimesHalfTheDiagonal) {
+  auto filter = cpuFilter("BackgroundBlurFilter");  // inner 5000, outer 45000 on 100 x 100
+  setInt(*filter, "mCenterX", 0);
+  setInt(*filter, "mCenterY", -200);  // outside the image: distances count all the same
+  Image source(100, 100, kBlurred);
+  Image target(100, 100, kSharp);
+  Image out = runFilter(*filter, source, target);
+  EXPECT_EQ(out.at(0, 12), grey(199, 10));  // d2 = 212^2 = 44944: just inside the outer circle
+  EXPECT_EQ(out.at(0, 13), kBlurred);       // 213^2 = 45369
+  setInt(*filter, "mCenterY", 0);
+  out = runFilter(*filter, source, target);
+  EXPECT_EQ(out.at(70, 9), kSharp);          // 4981
+  EXPECT_EQ(out.at(70, 10), grey(100, 10));  // 5000: the inner circle
+}
+
+TEST(BackgroundBlur, ZeroScaleCopiesTheSource) {
+  auto filter = cpuFilter("BackgroundBlurFilter");
+  setFloat(*filter, "mScale", 0.0f);
+  const Image source = randomImage(37, 21, 32);
+  EXPECT_EQ(runFilter(*filter, source, randomImage(37, 21, 33)).bytes, source.bytes);
+}
+
+TEST(BackgroundBlur, RegionMovesTheFocusToItsMiddle) {
+  auto filter = cpuFilter("BackgroundBlurFilter");
+  setFloat(*filter, "mScale", 0.2f);
+  filter->setROI(5, 7, 21, 31);  // centre (10, 15), whatever x and y
+  const Image out = blur(*filter);
+  EXPECT_EQ(out.at(10, 15), kSharp);
+  EXPECT_EQ(out.at(0, 0), grey(107, 10));  // d2 = 325: 100 + 100 * (325 - 200) / 1600
+  EXPECT_EQ(out.at(60, 60), kBlurred);
+}
+
+TEST(BackgroundBlur, FarCentresAndHugeScalesStayDefined) {
+  const Image source = randomImage(20, 10, 34);
+  const Image target = randomImage(20, 10, 35);
+  auto filter = cpuFilter("BackgroundBlurFilter");
+  setInt(*filter, "mCenterX", std::numeric_limits<int>::min());
+  setInt(*filter, "mCenterY", std::numeric_limits<int>::max());
+  EXPECT_EQ(runFilter(*filter, source, target).bytes, source.bytes);  // every pixel beyond the ring
+  setInt(*filter, "mCenterX", 10);
+  setInt(*filter, "mCenterY", 5);
+  setFloat(*filter, "mScale", 1e20f);
+  EXPECT_EQ(runFilter(*filter, source, target).bytes, target.bytes);  // every pixel inside the focus
+}
+
+}  // namespace
