@@ -6,8 +6,8 @@
 #include "cpu/image_filter_rs.h"
 
 // The mirror lines are column centerX and row centerY; the side holding more of the image is
-// reflected onto the other. Source positions never leave the image (a centre beyond it is
-// limited to the nearest edge pixel). In place allowed.
+// reflected onto the other. Every source position lies inside the image, whatever the
+// centre (one beyond the image leaves that axis alone). In place allowed.
 RE_EXPORT void mirror_filter_process(unsigned char* source, unsigned char* target, int width, int height,
                                      int centerX, int centerY);
 
