@@ -21,7 +21,7 @@ std::string escape(const std::string& text) {
 
 std::string milliseconds(double seconds) {
   char text[32];
-  std::snprintf(text, sizeof(text), "%.1f ms", seconds * 1e3);
+  std::snprintf(text, sizeof(text), seconds < 0.01 ? "%.2f ms" : "%.1f ms", seconds * 1e3);
   return text;
 }
 
@@ -65,7 +65,7 @@ void row_html(const GalleryRow& row, std::string* out) {
     bool any = false;
     for (const ParameterInfo& p : cell.parameters) any = any || !p.inherited;
     if (!any) continue;
-    *out += "<div class=\"meta\">" + escape(cell.label) + " parameters (defaults shown):</div><ul class=\"params\">";
+    *out += "<div class=\"meta\">" + escape(cell.label) + " parameters (the images use the defaults):</div><ul class=\"params\">";
     for (const ParameterInfo& p : cell.parameters) {
       if (p.inherited) continue;
       *out += "<li><code>" + escape(p.name) + "</code> " + escape(p.typeText) + ": " + escape(p.summary) + "</li>";

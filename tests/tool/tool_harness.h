@@ -1,0 +1,53 @@
+// Running the render-engine program from a test, and PNG/JPEG files written and read
+// with libpng and libjpeg directly (not through the tool's own codecs).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct ToolRun {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the tool with `args`; `environment` entries ("NAME=value") are added to the test's own.
+ToolRun runTool(const std::vector<std::string>& args, const std::vector<std::string>& environment = {});
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;  // rows top to bottom
+};
+
+// Deterministic noise with every alpha value mixed in, of an awkward size.
+Picture noisePicture(int width, int height, uint32_t seed, bool opaque);
+// A smooth opaque gradient, kind to JPEG.
+Picture smoothPicture(int width, int height);
+
+bool writePng(const std::string& path, const Picture& picture);
+bool readPng(const std::string& path, Picture* picture);
+bool writeJpeg(const std::string& path, const Picture& picture);
+bool readJpeg(const std::string& path, Picture* picture);
+
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& bytes);
+
+// A fresh directory, removed with everything in it.
+class ScratchDir {
+ public:
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  std::string operator/(const std::string& name) const { return (path / name).string(); }
+  const std::filesystem::path& root() const { return path; }
+  // Every entry below the root, as paths relative to it.
+  std::vector<std::string> entries() const;
+
+ private:
+  std::filesystem::path path;
+};
