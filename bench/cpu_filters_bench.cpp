@@ -1,0 +1,157 @@
+// Every CPU filter through a CPU engine on a 4096 x 4096 (memory-bound) and a 1920 x 1080
+// (cache-resident) RGBA image, single-threaded, with two baselines in the same run: memcpy
+// of the same bytes (the copy limit) and a frozen plain scalar 256-entry table loop (a
+// steady yardstick on a noisy machine). Read each filter as a ratio to memcpy of the same
+// size, from the min and the median of repetitions; bench/ratios.py prints them from the
+// JSON output (see bench/README.md).
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/filter.h"
+#include "common/render_engine.h"
+#include "common/render_object.h"
+#include "lattice/filter_table.h"
+
+namespace {
+
+struct Size {
+  int width;
+  int height;
+};
+
+constexpr Size kSizes[] = {{4096, 4096}, {1920, 1080}};
+
+// A smooth synthetic image: gradients in R, G and B, a constant alpha.
+std::vector<uint8_t> smoothImage(int w, int h) {
+  std::vector<uint8_t> bytes(size_t(w) * h * 4);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = &bytes[(size_t(y) * w + x) * 4];
+      p[0] = uint8_t(x * 255 / (w - 1));
+      p[1] = uint8_t(y * 255 / (h - 1));
+      p[2] = uint8_t((x + y) * 255 / (w + h - 2));
+      p[3] = 255;
+    }
+  }
+  return bytes;
+}
+
+std::vector<uint8_t> randomImage(int w, int h) {
+  std::vector<uint8_t> bytes(size_t(w) * h * 4);
+  std::mt19937 generator(7);
+  for (uint8_t& b : bytes) b = uint8_t(generator() >> 24);
+  return bytes;
+}
+
+void count(benchmark::State& state, int w, int h) {
+  const int64_t pixels = int64_t(w) * h;
+  state.SetItemsProcessed(state.iterations() * pixels);
+  state.SetBytesProcessed(state.iterations() * pixels * 4);
+}
+
+void BM_Memcpy(benchmark::State& state, Size size) {
+  const std::vector<uint8_t> source = smoothImage(size.width, size.height);
+  std::vector<uint8_t> target(source.size(), 1);
+  for (auto _ : state) {
+    std::memcpy(target.data(), source.data(), source.size());
+    benchmark::ClobberMemory();
+  }
+  count(state, size.width, size.height);
+}
+
+// Frozen: the plain loop a table filter starts from. Never optimise this one.
+__attribute__((noinline)) void plainTableLoop(const uint8_t* source, uint8_t* target, int64_t pixels,
+                                              const uint8_t* table) {
+  for (int64_t i = 0; i < pixels; ++i) {
+    target[i * 4] = table[source[i * 4]];
+    target[i * 4 + 1] = table[source[i * 4 + 1]];
+    target[i * 4 + 2] = table[source[i * 4 + 2]];
+    target[i * 4 + 3] = source[i * 4 + 3];
+  }
+}
+
+void BM_PlainTableLoop(benchmark::State& state, Size size) {
+  const std::vector<uint8_t> source = smoothImage(size.width, size.height);
+  std::vector<uint8_t> target(source.size(), 1);
+  uint8_t table[256];
+  for (int i = 0; i < 256; ++i) table[i] = uint8_t(255 - i);
+  for (auto _ : state) {
+    plainTableLoop(source.data(), target.data(), int64_t(size.width) * size.height, table);
+    benchmark::ClobberMemory();
+  }
+  count(state, size.width, size.height);
+}
+
+struct FilterRun {
+  const char* name;
+  std::vector<std::pair<const char*, float>> floats;  // parameters set before the run
+  bool random = false;                                // on a random image instead of the smooth one
+};
+
+void BM_Filter(benchmark::State& state, FilterRun run, Size size) {
+  RenderEngine engine("/tmp/render_engine_bench", kRenderTypeCPU);
+  std::unique_ptr<Filter> filter(static_cast<Filter*>(engine.createFilter(run.name)));
+  if (filter == nullptr) {
+    state.SkipWithError("filter not registered");
+    return;
+  }
+  for (auto& [name, value] : run.floats) filter->setParameters(name, &value);
+  FilterTable lattice(64, 64, 64);
+  if (std::strcmp(run.name, "FilterTable") == 0) {
+    lattice.calculateTable(3);
+    filter->setParameters("FilterTable", &lattice);
+  }
+  std::vector<uint8_t> source =
+      run.random ? randomImage(size.width, size.height) : smoothImage(size.width, size.height);
+  std::vector<uint8_t> target(source.size(), 1);
+  RenderObject src(kRenderTypeCPU, source.data(), size.width, size.height, kDepthRGBA);
+  RenderObject dst(kRenderTypeCPU, target.data(), size.width, size.height, kDepthRGBA);
+  for (auto _ : state) {
+    filter->process(&src, &dst);
+    benchmark::ClobberMemory();
+  }
+  filter->release();
+  count(state, size.width, size.height);
+}
+
+const FilterRun kRuns[] = {
+    {"NoneFilter", {}},
+    {"BrightnessFilter", {}},
+    {"ContrastFilter", {{"mScale", 0.5f}}},
+    {"TemperatureFilter", {{"mScale", 0.5f}}},
+    {"SaturationFilter", {}},
+    {"HalationFilter", {}},
+    {"BackgroundBlurFilter", {{"mScale", 0.3f}}},
+    {"TimeTunnelFilter", {}},
+    {"DistortedFilter", {}},
+    {"ExtrusionFilter", {}},
+    {"MirrorFilter", {}},
+    {"FilterTable", {{"mStrength", 0.8f}}},
+    {"FilterTable", {{"mStrength", 0.8f}}, true},
+};
+
+std::string label(Size size) { return std::to_string(size.width) + "x" + std::to_string(size.height); }
+
+const bool gRegistered = [] {
+  // The CPU filters write their step lines at error priority: keep them off stderr.
+  setenv("RENDER_ENGINE_LOG", "off", 0);
+  for (Size size : kSizes) {
+    benchmark::RegisterBenchmark(("memcpy/" + label(size)).c_str(), BM_Memcpy, size)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("PlainTableLoop/" + label(size)).c_str(), BM_PlainTableLoop, size)
+        ->Unit(benchmark::kMillisecond);
+    for (const FilterRun& run : kRuns) {
+      const std::string name = std::string(run.name) + (run.random ? "/random/" : "/") + label(size);
+      benchmark::RegisterBenchmark(name.c_str(), BM_Filter, run, size)->Unit(benchmark::kMillisecond);
+    }
+  }
+  return true;
+}();
+
+}  // namespace
