@@ -32,7 +32,7 @@ typedef struct {
 // Fills *info with the bitmap's size, row stride and format.
 int AndroidBitmap_getInfo(JNIEnv* env, jobject bitmap, AndroidBitmapInfo* info);
 // Stores the address of the first pixel in *address; fails (leaving it alone) for a
-// null or recycled bitmap.
+// null or recycled bitmap, or one whose buffer holds fewer than width x height x 4 bytes.
 int AndroidBitmap_lockPixels(JNIEnv* env, jobject bitmap, void** address);
 int AndroidBitmap_unlockPixels(JNIEnv* env, jobject bitmap);
 

@@ -1,0 +1,107 @@
+package com.kestu.media.effects.filters;
+
+import android.graphics.Bitmap;
+import java.util.Objects;
+
+/**
+ * A filter engine of one back end: shader filters on GL textures ({@link #RENDER_TYPE_GLES})
+ * or CPU filters on RGBA pixel buffers ({@link #RENDER_TYPE_CPU}). Filters and render objects
+ * made through an engine keep working after the engine is closed.
+ */
+public final class RenderEngine implements AutoCloseable {
+  /** Shader filters on GL textures; its objects must be used on a thread with a current GL context. */
+  public static final int RENDER_TYPE_GLES = 1;
+  /** CPU filters on RGBA pixel buffers. */
+  public static final int RENDER_TYPE_CPU = 2;
+
+  static {
+    System.loadLibrary("render_engine");
+  }
+
+  // Read by the native side under this name.
+  private long mHandle;
+  private final int renderType;
+  private final String cacheFilePath;
+
+  /**
+   * Creates an engine.
+   *
+   * @param cacheFilePath a path handed to the CPU filters; may be empty
+   * @param renderType {@link #RENDER_TYPE_GLES} or {@link #RENDER_TYPE_CPU}
+   */
+  public RenderEngine(String cacheFilePath, int renderType) {
+    Objects.requireNonNull(cacheFilePath, "cacheFilePath");
+    if (renderType != RENDER_TYPE_GLES && renderType != RENDER_TYPE_CPU) {
+      throw new IllegalArgumentException("unknown render type " + renderType);
+    }
+    this.cacheFilePath = cacheFilePath;
+    this.renderType = renderType;
+    mHandle = nativeRegisterRenderEngine(cacheFilePath, renderType);
+    if (mHandle == 0) {
+      throw new OutOfMemoryError("no native engine");
+    }
+  }
+
+  /** A GLES engine. */
+  public static RenderEngine gles(String cacheFilePath) {
+    return new RenderEngine(cacheFilePath, RENDER_TYPE_GLES);
+  }
+
+  /** A CPU engine. */
+  public static RenderEngine cpu(String cacheFilePath) {
+    return new RenderEngine(cacheFilePath, RENDER_TYPE_CPU);
+  }
+
+  public int getRenderType() {
+    return renderType;
+  }
+
+  public String getCacheFilePath() {
+    return cacheFilePath;
+  }
+
+  public synchronized boolean isClosed() {
+    return mHandle == 0;
+  }
+
+  /** The filter registered as {@code name} on this engine's back end. */
+  public FilterEntry createFilter(String name) {
+    return FilterEntry.create(this, name);
+  }
+
+  /** An empty image of the given size. */
+  public RenderObject createRenderObject(int width, int height) {
+    return RenderObject.create(this, width, height);
+  }
+
+  /** An image from a bitmap's pixels (see {@link RenderObject#fromBitmap}). */
+  public RenderObject wrapBitmap(Bitmap bitmap) {
+    return RenderObject.fromBitmap(this, bitmap);
+  }
+
+  /** An image that wraps an existing texture (see {@link RenderObject#fromTexture}). */
+  public RenderObject wrapTexture(int texture, int target, int width, int height) {
+    return RenderObject.fromTexture(this, texture, target, width, height);
+  }
+
+  /** Throws when the engine is closed; callers hold this object's monitor. */
+  void checkOpen() {
+    if (mHandle == 0) {
+      throw new IllegalStateException("the engine is closed");
+    }
+  }
+
+  /** Destroys the native engine; later calls do nothing. */
+  @Override
+  public synchronized void close() {
+    if (mHandle != 0) {
+      long handle = mHandle;
+      mHandle = 0;
+      nativeUnregisterRenderEngine(handle);
+    }
+  }
+
+  static native long nativeRegisterRenderEngine(String cacheFilePath, int renderType);
+
+  static native void nativeUnregisterRenderEngine(long handle);
+}

@@ -1,0 +1,268 @@
+// Natives of com.kestu.media.effects.filters.FilterEntry.
+#include <jni.h>
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <memory>
+#include <new>
+#include <optional>
+
+#include "bridge/jni_support.h"
+#include "bridge/registration.h"
+#include "common/engine_log.h"
+#include "common/filter.h"
+#include "common/render_engine.h"
+#include "common/render_object.h"
+
+namespace {
+
+// The shortest copy an array setter hands over: filters read fixed counts (8 vertex
+// floats, for instance) that a short Java array must not be read past.
+constexpr jsize kMinimumArrayElements = 16;
+
+Filter* filter_of(jlong handle) { return fromHandle<Filter>(handle); }
+
+jlong native_create(JNIEnv* env, jclass, jobject engineObject, jstring name) {
+  ENGINE_LOG(kLogDebug, "android_com_kestu_media_filter_entry_create");
+  RenderEngine* engine = fromHandle<RenderEngine>(readHandleField(env, kRenderEngineClass, engineObject));
+  if (name == nullptr) return 0;
+  UtfChars chars(env, name);
+  if (chars.get() == nullptr) return 0;
+  if (engine == nullptr) return 0;
+  ENGINE_LOG(kLogError, "filter:%s ", chars.get());
+  return toHandle(engine->createFilter(chars.get()));
+}
+
+// A scalar setter: the value lives in this frame for the duration of the call.
+template <typename T>
+void set_scalar(JNIEnv* env, jlong handle, jstring name, T value) {
+  UtfChars chars(env, name);
+  Filter* filter = filter_of(handle);
+  if (filter != nullptr && chars.get() != nullptr) filter->setParameters(chars.get(), &value);
+}
+
+// The element access of one primitive array type.
+template <typename Array, typename Element>
+struct ArrayAccess {
+  Element* (JNIEnv::*get)(Array, jboolean*);
+  void (JNIEnv::*release)(Array, Element*, jint);
+};
+
+// An array setter: the filter gets a zero-padded copy of the elements, at least
+// kMinimumArrayElements long; the Java array is released unchanged with mode 0.
+template <typename Array, typename Element>
+void set_array(JNIEnv* env, jlong handle, jstring name, Array array, ArrayAccess<Array, Element> access) {
+  UtfChars chars(env, name);
+  Element* elements = nullptr;
+  jsize length = 0;
+  if (array != nullptr) {
+    length = env->GetArrayLength(array);
+    elements = (env->*access.get)(array, nullptr);
+    if (elements == nullptr) clearException(env);
+  }
+  Filter* filter = filter_of(handle);
+  if (filter != nullptr && chars.get() != nullptr && elements != nullptr) {
+    const size_t count = static_cast<size_t>(std::max(length, kMinimumArrayElements));
+    std::unique_ptr<Element[]> copy(new (std::nothrow) Element[count]());
+    if (copy != nullptr) {
+      std::copy(elements, elements + length, copy.get());
+      filter->setParameters(chars.get(), copy.get());
+    }
+  }
+  if (elements != nullptr) (env->*access.release)(array, elements, 0);
+}
+
+void native_set_boolean(JNIEnv* env, jclass, jlong handle, jstring name, jboolean value) {
+  ENGINE_LOG(kLogDebug, "android_com_kestu_media_filter_entry_set_parameters_boolean");
+  set_scalar<unsigned char>(env, handle, name, value != JNI_FALSE ? 1 : 0);
+}
+
+void native_set_boolean_array(JNIEnv* env, jclass, jlong handle, jstring name, jbooleanArray value) {
+  ENGINE_LOG(kLogDebug, "android_com_kestu_media_filter_entry_set_parameters_boolean_array");
+  set_array(
+      env, handle, name, value,
+      ArrayAccess<jbooleanArray, jboolean>{&JNIEnv::GetBooleanArrayElements, &JNIEnv::ReleaseBooleanArrayElements});
+}
+
+void native_set_integer(JNIEnv* env, jclass, jlong handle, jstring name, jint value) {
+  ENGINE_LOG(kLogDebug, "android_com_kestu_media_filter_entry_set_parameters_integer");
+  set_scalar<int32_t>(env, handle, name, value);
+}
+
+void native_set_integer_array(JNIEnv* env, jclass, jlong handle, jstring name, jintArray value) {
+  ENGINE_LOG(kLogDebug, "android_com_kestu_media_filter_entry_set_parameters_integer_array");
+  set_array(env, handle, name, value,
+            ArrayAccess<jintArray, jint>{&JNIEnv::GetIntArrayElements, &JNIEnv::ReleaseIntArrayElements});
+}
+
+void native_set_float(JNIEnv* env, jclass, jlong handle, jstring name, jfloat value) {
+  ENGINE_LOG(kLogDebug, "android_com_kestu_media_filter_entry_set_parameters_float");
+  set_scalar<float>(env, handle, name, value);
+}
+
+void native_set_float_array(JNIEnv* env, jclass, jlong handle, jstring name, jfloatArray value) {
+  ENGINE_LOG(kLogDebug, "android_com_kestu_media_filter_entry_set_parameters_float_array");
+  set_array(env, handle, name, value,
+            ArrayAccess<jfloatArray, jfloat>{&JNIEnv::GetFloatArrayElements, &JNIEnv::ReleaseFloatArrayElements});
+}
+
+void native_set_double(JNIEnv* env, jclass, jlong handle, jstring name, jdouble value) {
+  ENGINE_LOG(kLogDebug, "android_com_kestu_media_filter_entry_set_parameters_double");
+  set_scalar<double>(env, handle, name, value);
+}
+
+void native_set_double_array(JNIEnv* env, jclass, jlong handle, jstring name, jdoubleArray value) {
+  ENGINE_LOG(kLogDebug, "android_com_kestu_media_filter_entry_set_parameters_double_array");
+  set_array(env, handle, name, value,
+            ArrayAccess<jdoubleArray, jdouble>{&JNIEnv::GetDoubleArrayElements, &JNIEnv::ReleaseDoubleArrayElements});
+}
+
+void native_set_long(JNIEnv* env, jclass, jlong handle, jstring name, jlong value) {
+  ENGINE_LOG(kLogDebug, "android_com_kestu_media_filter_entry_set_parameters_long");
+  UtfChars chars(env, name);
+  Filter* filter = filter_of(handle);
+  // The value itself travels in place of an address (a table handle, for instance).
+  if (filter != nullptr && chars.get() != nullptr) {
+    filter->setParameters(chars.get(), reinterpret_cast<void*>(static_cast<intptr_t>(value)));
+  }
+}
+
+jint native_get_parameter_type(JNIEnv* env, jclass, jlong handle, jstring name) {
+  ENGINE_LOG(kLogDebug, "android_com_kestu_media_filter_entry_get_parameters_type");
+  Filter* filter = filter_of(handle);
+  if (filter == nullptr) return -1;
+  if (name == nullptr) return 0;
+  UtfChars chars(env, name);
+  if (chars.get() == nullptr) return 0;
+  return filter->getParameterType(chars.get());
+}
+
+void native_set_roi(JNIEnv*, jclass, jlong handle, jint x, jint y, jint width, jint height) {
+  ENGINE_LOG(kLogDebug, "android_com_kestu_media_filter_entry_set_roi");
+  if (Filter* filter = filter_of(handle)) filter->setROI(x, y, width, height);
+}
+
+// The native side of one Java render object passed to process.
+struct ProcessSide {
+  RenderObject* object = nullptr;
+  jobject bitmap = nullptr;  // local reference
+};
+
+ProcessSide read_side(JNIEnv* env, jobject javaObject, jfieldID handleField, jfieldID bitmapField) {
+  ProcessSide side;
+  if (javaObject == nullptr) return side;
+  side.bitmap = env->GetObjectField(javaObject, bitmapField);
+  side.object = fromHandle<RenderObject>(env->GetLongField(javaObject, handleField));
+  return side;
+}
+
+// Points a pixel-buffer object at its bitmap's pixels for this call: the lock is taken
+// into `lock`; a bitmap that does not hold the object's size gives a null address.
+void lock_side(JNIEnv* env, const ProcessSide& side, std::optional<BitmapLock>* lock) {
+  if (side.object == nullptr || side.bitmap == nullptr || side.object->getType() != kKindPixels) return;
+  lock->emplace(env, side.bitmap);
+  side.object->setPixels((*lock)->pixelsHolding(side.object->getWidth(), side.object->getHeight()));
+}
+
+void native_process(JNIEnv* env, jclass, jlong handle, jobject sourceObject, jobject targetObject) {
+  ENGINE_LOG(kLogDebug, "android_com_kestu_media_filter_entry_process");
+  jclass cls = env->FindClass(kRenderObjectClass);
+  if (cls == nullptr) {
+    clearException(env);
+    return;
+  }
+  jfieldID handleField = env->GetFieldID(cls, "mHandle", "J");
+  jfieldID bitmapField =
+      handleField != nullptr ? env->GetFieldID(cls, "mBitmapObject", "Landroid/graphics/Bitmap;") : nullptr;
+  env->DeleteLocalRef(cls);
+  if (bitmapField == nullptr) {
+    clearException(env);
+    return;
+  }
+  const ProcessSide source = read_side(env, sourceObject, handleField, bitmapField);
+  const ProcessSide target = read_side(env, targetObject, handleField, bitmapField);
+  if (Filter* filter = filter_of(handle)) {
+    std::optional<BitmapLock> sourceLock;
+    std::optional<BitmapLock> targetLock;
+    lock_side(env, source, &sourceLock);
+    lock_side(env, target, &targetLock);
+    filter->process(source.object, target.object);
+    // The target's bitmap is unlocked before the source's.
+    targetLock.reset();
+    sourceLock.reset();
+  }
+  if (target.bitmap != nullptr) env->DeleteLocalRef(target.bitmap);
+  if (source.bitmap != nullptr) env->DeleteLocalRef(source.bitmap);
+}
+
+jstring native_get_name(JNIEnv* env, jclass, jlong handle) {
+  ENGINE_LOG(kLogDebug, "android_com_kestu_media_filter_entry_get_name");
+  Filter* filter = filter_of(handle);
+  if (filter == nullptr) return nullptr;
+  const char* name = filter->getName();
+  if (name == nullptr) return nullptr;
+  // The name's bytes are decoded as UTF-8 by java.lang.String, not as modified UTF-8.
+  jclass stringClass = env->FindClass("java/lang/String");
+  if (stringClass == nullptr) {
+    clearException(env);
+    return nullptr;
+  }
+  jstring result = nullptr;
+  jmethodID constructor = env->GetMethodID(stringClass, "<init>", "([BLjava/lang/String;)V");
+  const jsize length = static_cast<jsize>(std::strlen(name));
+  jbyteArray bytes = constructor != nullptr ? env->NewByteArray(length) : nullptr;
+  if (bytes != nullptr) {
+    env->SetByteArrayRegion(bytes, 0, length, reinterpret_cast<const jbyte*>(name));
+    jstring charset = env->NewStringUTF("utf-8");
+    if (charset != nullptr) {
+      result = static_cast<jstring>(env->NewObject(stringClass, constructor, bytes, charset));
+      if (clearException(env)) result = nullptr;
+      env->DeleteLocalRef(charset);
+    }
+    env->DeleteLocalRef(bytes);
+  }
+  clearException(env);
+  env->DeleteLocalRef(stringClass);
+  return result;
+}
+
+void native_release(JNIEnv*, jclass, jlong handle) {
+  ENGINE_LOG(kLogDebug, "android_com_kestu_media_filter_entry_release");
+  Filter* filter = filter_of(handle);
+  if (filter == nullptr) return;
+  filter->release();
+  delete filter;
+}
+
+const JNINativeMethod kMethods[] = {
+    nativeMethod("nativeCreate", "(Lcom/kestu/media/effects/filters/RenderEngine;Ljava/lang/String;)J",
+                 reinterpret_cast<void*>(native_create)),
+    nativeMethod("nativeSetParametersBoolean", "(JLjava/lang/String;Z)V", reinterpret_cast<void*>(native_set_boolean)),
+    nativeMethod("nativeSetParametersBooleanArray", "(JLjava/lang/String;[Z)V",
+                 reinterpret_cast<void*>(native_set_boolean_array)),
+    nativeMethod("nativeSetParametersInteger", "(JLjava/lang/String;I)V", reinterpret_cast<void*>(native_set_integer)),
+    nativeMethod("nativeSetParametersIntegerArray", "(JLjava/lang/String;[I)V",
+                 reinterpret_cast<void*>(native_set_integer_array)),
+    nativeMethod("nativeSetParametersFloat", "(JLjava/lang/String;F)V", reinterpret_cast<void*>(native_set_float)),
+    nativeMethod("nativeSetParametersFloatArray", "(JLjava/lang/String;[F)V",
+                 reinterpret_cast<void*>(native_set_float_array)),
+    nativeMethod("nativeSetParametersDouble", "(JLjava/lang/String;D)V", reinterpret_cast<void*>(native_set_double)),
+    nativeMethod("nativeSetParametersDoubleArray", "(JLjava/lang/String;[D)V",
+                 reinterpret_cast<void*>(native_set_double_array)),
+    nativeMethod("nativeSetParametersLong", "(JLjava/lang/String;J)V", reinterpret_cast<void*>(native_set_long)),
+    nativeMethod("nativeGetParameterType", "(JLjava/lang/String;)I",
+                 reinterpret_cast<void*>(native_get_parameter_type)),
+    nativeMethod("nativeSetROI", "(JIIII)V", reinterpret_cast<void*>(native_set_roi)),
+    nativeMethod("nativeProcess",
+                 "(JLcom/kestu/media/effects/filters/RenderObject;Lcom/kestu/media/effects/filters/RenderObject;)V",
+                 reinterpret_cast<void*>(native_process)),
+    nativeMethod("nativeGetName", "(J)Ljava/lang/String;", reinterpret_cast<void*>(native_get_name)),
+    nativeMethod("nativeRelease", "(J)V", reinterpret_cast<void*>(native_release)),
+};
+
+}  // namespace
+
+int register_filter_entry(JNIEnv* env) {
+  return jniRegisterNativeMethods(env, kFilterEntryClass, kMethods, static_cast<int>(std::size(kMethods)));
+}

@@ -1,0 +1,14 @@
+// Registration of the native methods of the four Java classes.
+#pragma once
+
+#include <jni.h>
+
+// Registers `count` methods on the class named `className` (found with FindClass);
+// 0 on success, -1 when the class is missing or the VM refuses the table.
+int jniRegisterNativeMethods(JNIEnv* env, const char* className, const JNINativeMethod* methods, int count);
+
+// Each registers the natives of its class; the result of jniRegisterNativeMethods.
+int register_filter_table(JNIEnv* env);
+int register_render_engine(JNIEnv* env);
+int register_render_object(JNIEnv* env);
+int register_filter_entry(JNIEnv* env);

@@ -1,0 +1,39 @@
+// Natives of com.kestu.media.effects.filters.RenderEngine.
+#include <jni.h>
+
+#include <iterator>
+#include <new>
+
+#include "bridge/jni_support.h"
+#include "bridge/registration.h"
+#include "common/engine_log.h"
+#include "common/render_engine.h"
+
+namespace {
+
+jlong native_register_render_engine(JNIEnv* env, jclass, jstring cacheFilePath, jint renderType) {
+  ENGINE_LOG(kLogDebug, "android_com_kestu_media_render_engine_init\n");
+  // No engine without a path; an empty string is a path.
+  if (cacheFilePath == nullptr) return 0;
+  UtfChars path(env, cacheFilePath);
+  if (path.get() == nullptr) return 0;
+  return toHandle(new (std::nothrow) RenderEngine(path.get(), renderType));
+}
+
+void native_unregister_render_engine(JNIEnv*, jclass, jlong handle) {
+  ENGINE_LOG(kLogDebug, "android_com_kestu_media_render_engine_destroy\n");
+  // The engine's filters and render objects stay alive: they belong to their callers.
+  delete fromHandle<RenderEngine>(handle);
+}
+
+const JNINativeMethod kMethods[] = {
+    nativeMethod("nativeRegisterRenderEngine", "(Ljava/lang/String;I)J",
+                 reinterpret_cast<void*>(native_register_render_engine)),
+    nativeMethod("nativeUnregisterRenderEngine", "(J)V", reinterpret_cast<void*>(native_unregister_render_engine)),
+};
+
+}  // namespace
+
+int register_render_engine(JNIEnv* env) {
+  return jniRegisterNativeMethods(env, kRenderEngineClass, kMethods, static_cast<int>(std::size(kMethods)));
+}
