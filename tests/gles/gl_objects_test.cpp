@@ -31,7 +31,8 @@ const HeldObjects kFilters[] = {
 
 class GlObjectsTest : public GlTest, public testing::WithParamInterface<HeldObjects> {};
 
-// Many draws (FxFilter switching tables), then release and draw again several times:
+// Made by a GLES engine, each filter draws many times (FxFilter switching tables), then
+// is released and draws again, several times over:
 // the filter holds its own lookup textures and one framebuffer, nothing more, and
 // destroying it leaves the counts where they were.
 TEST_P(GlObjectsTest, StayFlatOverDrawsAndReleases) {
@@ -39,8 +40,10 @@ TEST_P(GlObjectsTest, StayFlatOverDrawsAndReleases) {
   const std::vector<Rgba8> chart = colourChart();
   const int texturesBefore = liveTextures();
   const int framebuffersBefore = liveFramebuffers();
-  std::unique_ptr<Filter> filter(static_cast<Filter*>(startup_plug(getPlugsGLES(), c.name, nullptr)));
+  RenderEngine engine(nullptr, kRenderTypeGLES);
+  std::unique_ptr<Filter> filter(static_cast<Filter*>(engine.createFilter(c.name)));
   ASSERT_NE(filter, nullptr);
+  EXPECT_STREQ(filter->getName(), c.name);
   for (int cycle = 0; cycle < 4; ++cycle) {
     for (int draw = 0; draw < 6; ++draw) {
       int type = draw % 3;
