@@ -188,3 +188,26 @@ TEST_F(ShaderProgramGl, HostValuesIgnoreMissingNamesAndValues) {
 }
 
 }  // namespace
+
+namespace {
+
+// The number of live shader objects among the first names the driver hands out.
+int live_shaders() {
+  int count = 0;
+  for (GLuint name = 1; name < 4096; ++name) count += glIsShader(name) ? 1 : 0;
+  return count;
+}
+
+TEST_F(ShaderProgramGl, ProgramsLeaveNoShaderObjectsBehind) {
+  const int before = live_shaders();
+  for (int cycle = 0; cycle < 5; ++cycle) {
+    ShaderProgram program;
+    ASSERT_TRUE(program.setup(kVertexShader, kSolidFragment));
+    program.release();
+    ShaderProgram broken;
+    EXPECT_FALSE(broken.setup(kVertexShader, "void main() { syntax error }"));
+  }
+  EXPECT_EQ(live_shaders(), before);
+}
+
+}  // namespace

@@ -45,14 +45,23 @@ unsigned int ShaderProgram::createProgram(const char* vertexSource, const char* 
   const GLuint vertexShader = loadShader(GL_VERTEX_SHADER, vertexSource);
   if (vertexShader == 0) return 0;
   const GLuint fragmentShader = loadShader(GL_FRAGMENT_SHADER, fragmentSource);
-  if (fragmentShader == 0) return 0;
+  if (fragmentShader == 0) {
+    glDeleteShader(vertexShader);
+    return 0;
+  }
   GLuint created = glCreateProgram();
+  if (created != 0) {
+    glAttachShader(created, vertexShader);
+    CHECK_GL("glAttachShader");
+    glAttachShader(created, fragmentShader);
+    CHECK_GL("glAttachShader");
+    glLinkProgram(created);
+  }
+  // The shaders are only flagged for deletion here: they live as long as the program they
+  // are attached to, so no shader object outlives its program.
+  glDeleteShader(vertexShader);
+  glDeleteShader(fragmentShader);
   if (created == 0) return 0;
-  glAttachShader(created, vertexShader);
-  CHECK_GL("glAttachShader");
-  glAttachShader(created, fragmentShader);
-  CHECK_GL("glAttachShader");
-  glLinkProgram(created);
   GLint linked = GL_FALSE;
   glGetProgramiv(created, GL_LINK_STATUS, &linked);
   if (linked == GL_TRUE) return created;
