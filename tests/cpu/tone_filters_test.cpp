@@ -8,6 +8,7 @@
 #include "cpu/brightness_filter_rs.h"
 #include "cpu/channel_table_loop.h"
 #include "cpu/contrast_filter_rs.h"
+#include "cpu/pixel_math.h"
 #include "cpu/saturation_filter_rs.h"
 #include "cpu/temperature_filter_rs.h"
 #include "cpu_images.h"
@@ -217,21 +218,46 @@ TEST(Saturation, ZeroKeepsEveryPixel) {
   EXPECT_EQ(runFilter(*filter, source, Image(301, 17)).bytes, source.bytes);
 }
 
-TEST(Saturation, VectorisedLoopMatchesThePixelFormula) {
+TEST(Saturation, BothPathsMatchThePixelFormula) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
-  const Image source = randomImage(257, 19, 23);
-  for (float factor : {2.0f, 0.0f, 0.37f, -1.3f, 7.77f, 1e30f, -1e30f, inf, nan}) {
-    Image out(257, 19);
-    Image source2 = source;
-    saturation_filter_process(source2.data(), out.data(), 257, 19, factor);
+  const Image source = randomImage(257, 19, 23);  // not a multiple of eight pixels
+  const int64_t count = 257 * 19;
+  for (float factor : {2.0f, 0.0f, 0.37f, -1.3f, 7.77f, 1e30f, -1e30f, inf, -inf, nan}) {
+    Image expected(257, 19);
     for (int y = 0; y < 19; ++y) {
-      for (int x = 0; x < 257; ++x) {
-        ASSERT_EQ(out.at(x, y), saturated(source.at(x, y), factor)) << factor << " at " << x << ", " << y;
-      }
+      for (int x = 0; x < 257; ++x) expected.set(x, y, saturated(source.at(x, y), factor));
     }
-    saturation_filter_process(source2.data(), source2.data(), 257, 19, factor);
-    ASSERT_EQ(source2.bytes, out.bytes) << "in place, " << factor;
+    Image scalar(257, 19), vector(257, 19);
+    saturation_pixels_scalar(source.bytes.data(), scalar.data(), count, factor);
+    ASSERT_EQ(scalar.bytes, expected.bytes) << factor;
+    if (cpu_has_avx2()) {
+      saturation_pixels_avx2(source.bytes.data(), vector.data(), count, factor);
+      ASSERT_EQ(vector.bytes, expected.bytes) << "avx2, " << factor;
+    }
+    Image inPlace = source;
+    saturation_filter_process(inPlace.data(), inPlace.data(), 257, 19, factor);
+    ASSERT_EQ(inPlace.bytes, expected.bytes) << "in place, " << factor;
+  }
+}
+
+TEST(Saturation, EveryColourOfASweepMatchesOnBothPaths) {
+  // All 2^24 colours would be slow under the sanitizers; every R and G with a spread of B.
+  Image sweep(256, 256 * 9);
+  for (int b = 0; b < 9; ++b) {
+    for (int g = 0; g < 256; ++g) {
+      for (int r = 0; r < 256; ++r) sweep.set(r, b * 256 + g, {uint8_t(r), uint8_t(g), uint8_t(b * 31 + 7), uint8_t(r ^ g)});
+    }
+  }
+  const int64_t count = int64_t(sweep.width) * sweep.height;
+  for (float factor : {2.0f, 0.5f, -1.0f}) {
+    Image scalar(sweep.width, sweep.height), vector(sweep.width, sweep.height);
+    saturation_pixels_scalar(sweep.bytes.data(), scalar.data(), count, factor);
+    saturation_pixels_avx2(sweep.bytes.data(), vector.data(), count, factor);
+    ASSERT_EQ(vector.bytes, scalar.bytes) << factor;
+    for (int i = 0; i < count; i += 997) {
+      ASSERT_EQ(scalar.at(i % 256, i / 256), saturated(sweep.at(i % 256, i / 256), factor)) << factor << " " << i;
+    }
   }
 }
 

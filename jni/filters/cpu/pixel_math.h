@@ -32,14 +32,17 @@ inline float clamp_unit(float v) {
   return c < 1.0f ? c : 1.0f;
 }
 
-// Marks a pixel loop written for the vectoriser. GCC on x86-64 gets an AVX2 clone chosen at
-// load time and the cost model that vectorises loops with a remainder; other compilers
-// vectorise such loops at their usual optimisation level. The arithmetic is the same in
-// every clone (no contraction, no reassociation), so the bytes are too.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
-#define RE_PIXEL_LOOP __attribute__((target_clones("avx2", "default"), optimize("vect-cost-model=dynamic")))
+// Whether the AVX2 kernels may run: x86-64 processors that have AVX2 (checked once). The
+// kernels give exactly the bytes of the scalar loops they stand in for.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define RE_HAVE_AVX2_KERNELS 1
+inline bool cpu_has_avx2() {
+  static const bool kHas = __builtin_cpu_supports("avx2");
+  return kHas;
+}
 #else
-#define RE_PIXEL_LOOP
+#define RE_HAVE_AVX2_KERNELS 0
+inline bool cpu_has_avx2() { return false; }
 #endif
 
 // True when the two runs of `bytes` bytes share any byte: such a target cannot be written
