@@ -145,10 +145,10 @@ TEST_P(CpuFrame, FullRunWritesEveryStepAndItsSummary) {
   if (c.summary == Summary::kPlain) {
     expected.push_back(format("%s  src_rgba:%p, dst_rgba:%p, w:%d, h:%d", c.className, s, d, 6, 4));
   } else if (c.summary == Summary::kExtrusion) {
-    expected.push_back(format(
-        "ExtrusionFilterRS  src_rgba:%p, dst_rgba:%p, w:6, h:4, cx:0.500000, cy:0.500000, strength:0.200000, "
-        "zoom:1.000000",
-        s, d));
+    expected.push_back(
+        format("ExtrusionFilterRS  src_rgba:%p, dst_rgba:%p, w:6, h:4, cx:0.500000, cy:0.500000, strength:0.200000, "
+               "zoom:1.000000",
+               s, d));
   }
   for (int step = 5; step <= c.lastStep; ++step) expected.push_back(stepLine(c.className, step));
   EXPECT_EQ(stepLog(capture), expected);

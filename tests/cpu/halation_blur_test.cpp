@@ -59,8 +59,9 @@ TEST(Halation, BothPathsMatchThePixelFormula) {
       for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
           const Pixel s = source.at(x, y);
-          expected.set(x, y, {halated(s.r, x, y, w, h, scale), halated(s.g, x, y, w, h, scale),
-                              halated(s.b, x, y, w, h, scale), s.a});
+          expected.set(
+              x, y,
+              {halated(s.r, x, y, w, h, scale), halated(s.g, x, y, w, h, scale), halated(s.b, x, y, w, h, scale), s.a});
         }
       }
       Image scalar(w, h), vector(w, h);
@@ -87,12 +88,13 @@ TEST(Halation, EverySetParametersLogsTheValueAndTheScale) {
   for (const LogLine& line : capture.lines()) {
     if (line.priority == 3 && line.tag == "filter_engine") debug.push_back(line.message);
   }
-  EXPECT_EQ(debug, (std::vector<std::string>{"value = 0.500000 mScale = 0.500000", "value = 0.250000 mScale = 0.500000"}));
+  EXPECT_EQ(debug,
+            (std::vector<std::string>{"value = 0.500000 mScale = 0.500000", "value = 0.250000 mScale = 0.500000"}));
 }
 
 // --- Background blur -------------------------------------------------------------------------
 
-constexpr Pixel kSharp{100, 100, 100, 250};  // the target: kept inside the focus
+constexpr Pixel kSharp{100, 100, 100, 250};   // the target: kept inside the focus
 constexpr Pixel kBlurred{200, 200, 200, 10};  // the source: taken far from it
 
 Image blur(Filter& filter, int w = 100, int h = 100) {
@@ -112,15 +114,15 @@ TEST(BackgroundBlur, RingBlendsLinearlyInTheSquaredDistance) {
     Pixel expected;
   };
   const Case cases[] = {
-      {50, 50, kSharp},                   // 0
-      {59, 54, kSharp},                   // 97
-      {60, 50, kSharp},                   // 100
-      {60, 60, grey(100, 10)},            // 200: the ring starts, alpha from the source
-      {70, 50, grey(112, 10)},            // 400
-      {60, 80, grey(150, 10)},            // 1000
-      {50 + 42, 50, grey(197, 10)},       // 1764
-      {80, 80, kBlurred},                 // 1800
-      {0, 0, kBlurred},                   // 5000
+      {50, 50, kSharp},              // 0
+      {59, 54, kSharp},              // 97
+      {60, 50, kSharp},              // 100
+      {60, 60, grey(100, 10)},       // 200: the ring starts, alpha from the source
+      {70, 50, grey(112, 10)},       // 400
+      {60, 80, grey(150, 10)},       // 1000
+      {50 + 42, 50, grey(197, 10)},  // 1764
+      {80, 80, kBlurred},            // 1800
+      {0, 0, kBlurred},              // 5000
   };
   for (const Case& c : cases) EXPECT_EQ(out.at(c.x, c.y), c.expected) << c.x << ", " << c.y;
 }

@@ -23,8 +23,8 @@ struct TableEntry {
 
 TEST(BrightnessTable, Entries) {
   const TableEntry cases[] = {
-      {1.0f, 0, 0},     {1.0f, 1, 4},     {1.0f, 64, 198},  {1.0f, 128, 247}, {1.0f, 192, 254},
-      {1.0f, 255, 254}, {0.0f, 64, 56},   {0.0f, 128, 116}, {0.0f, 192, 179}, {0.0f, 255, 254},
+      {1.0f, 0, 0},     {1.0f, 1, 4},     {1.0f, 64, 198},   {1.0f, 128, 247}, {1.0f, 192, 254},
+      {1.0f, 255, 254}, {0.0f, 64, 56},   {0.0f, 128, 116},  {0.0f, 192, 179}, {0.0f, 255, 254},
       {-1.0f, 128, 29}, {0.5f, 128, 201}, {-1.0f, 255, 254},
   };
   for (const TableEntry& c : cases) {
@@ -36,9 +36,8 @@ TEST(BrightnessTable, Entries) {
 
 TEST(ContrastTable, Entries) {
   const TableEntry cases[] = {
-      {1.0f, 32, 0},    {1.0f, 64, 14},   {1.0f, 96, 61},   {1.0f, 128, 129}, {1.0f, 160, 196},
-      {1.0f, 192, 242}, {1.0f, 224, 255}, {-1.0f, 32, 46},  {-1.0f, 64, 84},  {-1.0f, 192, 172},
-      {-1.0f, 224, 210},
+      {1.0f, 32, 0},    {1.0f, 64, 14},  {1.0f, 96, 61},  {1.0f, 128, 129},  {1.0f, 160, 196},  {1.0f, 192, 242},
+      {1.0f, 224, 255}, {-1.0f, 32, 46}, {-1.0f, 64, 84}, {-1.0f, 192, 172}, {-1.0f, 224, 210},
   };
   for (const TableEntry& c : cases) {
     unsigned char table[256];
@@ -58,12 +57,19 @@ struct TemperatureEntry {
 
 TEST(TemperatureTables, EntriesClampInsteadOfWrapping) {
   const TemperatureEntry cases[] = {
-      {1.0f, 128, 191, 143, 65}, {1.0f, 64, 111, 75, 17}, {-1.0f, 128, 65, 128, 191},
+      {1.0f, 128, 191, 143, 65},
+      {1.0f, 64, 111, 75, 17},
+      {-1.0f, 128, 65, 128, 191},
       {2.0f, 128, 255, 159, 1},
       // 200 + 86 would wrap to 30: bright red must not turn dark.
-      {2.0f, 200, 255, 221, 114}, {-2.0f, 200, 114, 200, 255}, {1.0f, 0, 0, 0, 0}, {1.0f, 255, 255, 255, 255},
+      {2.0f, 200, 255, 221, 114},
+      {-2.0f, 200, 114, 200, 255},
+      {1.0f, 0, 0, 0, 0},
+      {1.0f, 255, 255, 255, 255},
       // Far beyond any image: every middle tone saturates, the ends stay.
-      {1e30f, 128, 255, 255, 0}, {-1e30f, 128, 0, 128, 255}, {1e30f, 0, 0, 0, 0},
+      {1e30f, 128, 255, 255, 0},
+      {-1e30f, 128, 0, 128, 255},
+      {1e30f, 0, 0, 0, 0},
   };
   for (const TemperatureEntry& c : cases) {
     unsigned char red[256], green[256], blue[256];
@@ -102,8 +108,9 @@ TEST(ToneFilters, ApplyTheirTablesToEveryLevelAndKeepAlpha) {
     unsigned char contrast[256];
     contrast_adjust_init(contrast, scale);
     temperature_adjust_init(red, green, blue, scale);
-    for (const Run& run : {Run{"BrightnessFilter", tone, tone, tone}, Run{"ContrastFilter", contrast, contrast, contrast},
-                           Run{"TemperatureFilter", red, green, blue}}) {
+    for (const Run& run :
+         {Run{"BrightnessFilter", tone, tone, tone}, Run{"ContrastFilter", contrast, contrast, contrast},
+          Run{"TemperatureFilter", red, green, blue}}) {
       auto filter = cpuFilter(run.name);
       setFloat(*filter, "mScale", scale);
       const Image out = runFilter(*filter, source, Image(256, 4));
@@ -200,8 +207,10 @@ TEST(Saturation, Pixels) {
     Pixel in, out;
   };
   const Case cases[] = {
-      {-1.0f, {255, 0, 0, 9}, {76, 76, 76, 9}},      {0.0f, {12, 200, 99, 1}, {12, 200, 99, 1}},
-      {1.0f, {200, 100, 50, 250}, {255, 76, 0, 250}}, {-0.5f, {200, 100, 50, 0}, {162, 112, 87, 0}},
+      {-1.0f, {255, 0, 0, 9}, {76, 76, 76, 9}},
+      {0.0f, {12, 200, 99, 1}, {12, 200, 99, 1}},
+      {1.0f, {200, 100, 50, 250}, {255, 76, 0, 250}},
+      {-0.5f, {200, 100, 50, 0}, {162, 112, 87, 0}},
   };
   for (const Case& c : cases) {
     auto filter = cpuFilter("SaturationFilter");
@@ -246,7 +255,8 @@ TEST(Saturation, EveryColourOfASweepMatchesOnBothPaths) {
   Image sweep(256, 256 * 9);
   for (int b = 0; b < 9; ++b) {
     for (int g = 0; g < 256; ++g) {
-      for (int r = 0; r < 256; ++r) sweep.set(r, b * 256 + g, {uint8_t(r), uint8_t(g), uint8_t(b * 31 + 7), uint8_t(r ^ g)});
+      for (int r = 0; r < 256; ++r)
+        sweep.set(r, b * 256 + g, {uint8_t(r), uint8_t(g), uint8_t(b * 31 + 7), uint8_t(r ^ g)});
     }
   }
   const int64_t count = int64_t(sweep.width) * sweep.height;

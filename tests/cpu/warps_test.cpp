@@ -40,7 +40,7 @@ TEST(Mirror, ColumnsReflectTheLargerSide) {
     const char* row;
   };
   const Case cases[] = {
-      {5, 0.5f, "abcba"}, {4, 0.5f, "abcb"}, {8, 0.25f, "edcdefgh"}, {8, 1.7f, "abcdefgh"},
+      {5, 0.5f, "abcba"},     {4, 0.5f, "abcb"},      {8, 0.25f, "edcdefgh"}, {8, 1.7f, "abcdefgh"},
       {8, -0.3f, "abcdefgh"}, {8, 0.75f, "abcdefgf"}, {1, 0.5f, "a"},
   };
   for (const Case& c : cases) {
@@ -58,7 +58,10 @@ TEST(Mirror, RowsReflectTheLargerSide) {
     std::vector<int> rows;  // source row of each target row
   };
   const Case cases[] = {
-      {4, 0.5f, {0, 1, 2, 1}}, {4, 1.0f, {0, 1, 2, 3}}, {4, 0.0f, {0, 1, 2, 3}}, {5, 0.2f, {2, 1, 2, 3, 4}},
+      {4, 0.5f, {0, 1, 2, 1}},
+      {4, 1.0f, {0, 1, 2, 3}},
+      {4, 0.0f, {0, 1, 2, 3}},
+      {5, 0.2f, {2, 1, 2, 3, 4}},
   };
   for (const Case& c : cases) {
     auto filter = cpuFilter("MirrorFilter");

@@ -107,8 +107,7 @@ void BackgroundBlurFilterRS::process(RenderObject* source, RenderObject* target)
   const int inner = inner_radius_squared(mScale, frame.width, frame.height);
   // Every pixel is read and written at its own position only, so the target can be
   // composed directly: no staging copy of it is needed.
-  background_blur_filter_process(frame.src, frame.dst, frame.width, frame.height, 9 * inner, inner, mCenterX,
-                                 mCenterY);
+  background_blur_filter_process(frame.src, frame.dst, frame.width, frame.height, 9 * inner, inner, mCenterX, mCenterY);
   logStep(kClass, 5);
   logStep(kClass, 6);
 }

@@ -10,8 +10,7 @@
 // Reads source and target, writes target. Squared distances are measured in pixels from
 // (centerX, centerY), which may lie outside the image.
 RE_EXPORT void background_blur_filter_process(unsigned char* source, unsigned char* target, int width, int height,
-                                              int outerRadiusSquared, int innerRadiusSquared, int centerX,
-                                              int centerY);
+                                              int outerRadiusSquared, int innerRadiusSquared, int centerX, int centerY);
 
 class RE_EXPORT BackgroundBlurFilterRS : public ImageFilterRS {
  public:

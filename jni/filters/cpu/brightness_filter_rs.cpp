@@ -40,9 +40,7 @@ void BrightnessFilterRS::setParameters(const char* name, void* value) {
   if (findParameter(parameterList(kParameters), name) == 0) mScale = *static_cast<float*>(value);
 }
 
-int BrightnessFilterRS::getParameterType(const char* name) {
-  return parameterTypeOf(parameterList(kParameters), name);
-}
+int BrightnessFilterRS::getParameterType(const char* name) { return parameterTypeOf(parameterList(kParameters), name); }
 
 void BrightnessFilterRS::process(RenderObject* source, RenderObject* target) {
   static constexpr const char* kClass = "BrightnessFilterRS";

@@ -28,8 +28,8 @@ inline uint64_t look_up_two(const uint16_t* redGreen, const uint16_t* blueAlpha,
          (uint64_t{redGreen[(pixels >> 32) & 0xffff]} << 32) | (uint64_t{blueAlpha[pixels >> 48]} << 48);
 }
 
-void run_pairs(const uint16_t* redGreen, const uint16_t* blueAlpha, const unsigned char* source,
-               unsigned char* target, int64_t count) {
+void run_pairs(const uint16_t* redGreen, const uint16_t* blueAlpha, const unsigned char* source, unsigned char* target,
+               int64_t count) {
   int64_t i = 0;
 #if defined(__SSE2__)
   if (count * 4 >= kStreamingMinimumBytes && (reinterpret_cast<uintptr_t>(target) & 3) == 0) {
@@ -68,8 +68,8 @@ void run_pairs(const uint16_t* redGreen, const uint16_t* blueAlpha, const unsign
 
 }  // namespace
 
-void apply_channel_tables(const unsigned char* source, unsigned char* target, int64_t count,
-                          const unsigned char* red, const unsigned char* green, const unsigned char* blue) {
+void apply_channel_tables(const unsigned char* source, unsigned char* target, int64_t count, const unsigned char* red,
+                          const unsigned char* green, const unsigned char* blue) {
   for (int64_t i = 0; i < count; ++i) {
     const unsigned char* s = source + i * 4;
     unsigned char* t = target + i * 4;
@@ -86,8 +86,8 @@ ChannelTableLoop::ChannelTableLoop()
 
 ChannelTableLoop::~ChannelTableLoop() = default;
 
-void ChannelTableLoop::run(const unsigned char* source, unsigned char* target, int64_t count,
-                           const unsigned char* red, const unsigned char* green, const unsigned char* blue) {
+void ChannelTableLoop::run(const unsigned char* source, unsigned char* target, int64_t count, const unsigned char* red,
+                           const unsigned char* green, const unsigned char* blue) {
   if (count < kPairTableMinimumPixels || redGreen == nullptr || blueAlpha == nullptr) {
     apply_channel_tables(source, target, count, red, green, blue);
     return;

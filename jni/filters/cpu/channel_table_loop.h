@@ -9,8 +9,8 @@
 
 // target[i] = (red[R], green[G], blue[B], A) of source[i] for `count` pixels; source and
 // target may be the same buffer.
-void apply_channel_tables(const unsigned char* source, unsigned char* target, int64_t count,
-                          const unsigned char* red, const unsigned char* green, const unsigned char* blue);
+void apply_channel_tables(const unsigned char* source, unsigned char* target, int64_t count, const unsigned char* red,
+                          const unsigned char* green, const unsigned char* blue);
 
 class ChannelTableLoop {
  public:

@@ -10,7 +10,7 @@
 RE_EXPORT void contrast_adjust_init(unsigned char* table, float scale);
 // R, G and B of width x height pixels through `table`, alpha copied; in place allowed.
 RE_EXPORT void contrast_adjust_process(unsigned char* source, unsigned char* target, int width, int height,
-                                         unsigned char* table);
+                                       unsigned char* table);
 
 class RE_EXPORT ContrastFilterRS : public ImageFilterRS {
  public:

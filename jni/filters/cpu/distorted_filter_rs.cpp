@@ -65,9 +65,7 @@ void DistortedFilterRS::setParameters(const char* name, void* value) {
   }
 }
 
-int DistortedFilterRS::getParameterType(const char* name) {
-  return parameterTypeOf(parameterList(kParameters), name);
-}
+int DistortedFilterRS::getParameterType(const char* name) { return parameterTypeOf(parameterList(kParameters), name); }
 
 void DistortedFilterRS::process(RenderObject* source, RenderObject* target) {
   static constexpr const char* kClass = "DistortedFilterRS";

@@ -63,9 +63,7 @@ void ExtrusionFilterRS::setParameters(const char* name, void* value) {
   }
 }
 
-int ExtrusionFilterRS::getParameterType(const char* name) {
-  return parameterTypeOf(parameterList(kParameters), name);
-}
+int ExtrusionFilterRS::getParameterType(const char* name) { return parameterTypeOf(parameterList(kParameters), name); }
 
 void ExtrusionFilterRS::process(RenderObject* source, RenderObject* target) {
   static constexpr const char* kClass = "ExtrusionFilterRS";

@@ -55,8 +55,8 @@ constexpr int kColumnTableWidth = 4096;
 
 // Each pixel as one 32-bit lane; column indices are exact in float for any real width.
 // Every lane reads its pixel before the vector is stored, so in place is safe.
-__attribute__((target("avx2"))) void halation_pixels_avx2(const unsigned char* source, unsigned char* target,
-                                                          int width, int height, float scale) {
+__attribute__((target("avx2"))) void halation_pixels_avx2(const unsigned char* source, unsigned char* target, int width,
+                                                          int height, float scale) {
   const float k = scale * 4.0f;
   const float w = static_cast<float>(width);
   const __m256 kv = _mm256_set1_ps(k);
@@ -69,7 +69,8 @@ __attribute__((target("avx2"))) void halation_pixels_avx2(const unsigned char* s
   const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xff000000u));
   const __m256 lanes = _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7);
   auto column_terms = [&](int x) __attribute__((target("avx2"))) {
-    const __m256 u = _mm256_sub_ps(_mm256_div_ps(_mm256_add_ps(_mm256_set1_ps(static_cast<float>(x)), lanes), wv), half);
+    const __m256 u =
+        _mm256_sub_ps(_mm256_div_ps(_mm256_add_ps(_mm256_set1_ps(static_cast<float>(x)), lanes), wv), half);
     return _mm256_mul_ps(u, u);
   };
   alignas(32) float columns[kColumnTableWidth];

@@ -47,8 +47,7 @@ bool ImageFilterRS::targetFits(RenderObject* source, RenderObject* target) const
   return pixel_count(target) >= pixel_count(source);
 }
 
-bool ImageFilterRS::openFrame(const char* className, RenderObject* source, RenderObject* target,
-                              Frame* frame) const {
+bool ImageFilterRS::openFrame(const char* className, RenderObject* source, RenderObject* target, Frame* frame) const {
   logFirstStep(className, source, target);
   if (source == nullptr) return false;
   logStep(className, 2);

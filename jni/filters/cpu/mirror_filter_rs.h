@@ -8,8 +8,8 @@
 // The mirror lines are column centerX and row centerY; the side holding more of the image is
 // reflected onto the other. Every source position lies inside the image, whatever the
 // centre (one beyond the image leaves that axis alone). In place allowed.
-RE_EXPORT void mirror_filter_process(unsigned char* source, unsigned char* target, int width, int height,
-                                     int centerX, int centerY);
+RE_EXPORT void mirror_filter_process(unsigned char* source, unsigned char* target, int width, int height, int centerX,
+                                     int centerY);
 
 class RE_EXPORT MirrorFilterRS : public ImageFilterRS {
  public:

@@ -44,11 +44,11 @@ __attribute__((target("avx2"))) void saturation_pixels_avx2(const unsigned char*
     const __m256i g = _mm256_and_si256(_mm256_srli_epi32(p, 8), low);
     const __m256i b = _mm256_and_si256(_mm256_srli_epi32(p, 16), low);
     const __m256i a = _mm256_srli_epi32(p, 24);
-    const __m256i y = _mm256_srli_epi32(
-        _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(r, _mm256_set1_epi32(19595)),
-                                          _mm256_mullo_epi32(g, _mm256_set1_epi32(38470))),
-                         _mm256_mullo_epi32(b, _mm256_set1_epi32(7471))),
-        16);
+    const __m256i y =
+        _mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(r, _mm256_set1_epi32(19595)),
+                                                            _mm256_mullo_epi32(g, _mm256_set1_epi32(38470))),
+                                           _mm256_mullo_epi32(b, _mm256_set1_epi32(7471))),
+                          16);
     const __m256 luma = _mm256_cvtepi32_ps(y);
     auto channel = [&](__m256i c) __attribute__((target("avx2"))) {
       const __m256 v = _mm256_add_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_sub_epi32(c, y)), f), luma);
@@ -87,9 +87,7 @@ void SaturationFilterRS::setParameters(const char* name, void* value) {
   if (findParameter(parameterList(kParameters), name) == 0) mScale = *static_cast<float*>(value);
 }
 
-int SaturationFilterRS::getParameterType(const char* name) {
-  return parameterTypeOf(parameterList(kParameters), name);
-}
+int SaturationFilterRS::getParameterType(const char* name) { return parameterTypeOf(parameterList(kParameters), name); }
 
 void SaturationFilterRS::process(RenderObject* source, RenderObject* target) {
   static constexpr const char* kClass = "SaturationFilterRS";

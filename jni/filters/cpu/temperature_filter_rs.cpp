@@ -31,8 +31,7 @@ void temperature_adjust_init(unsigned char* redTable, unsigned char* greenTable,
 
 void temperature_adjust_process(unsigned char* source, unsigned char* target, int width, int height,
                                 unsigned char* redTable, unsigned char* greenTable, unsigned char* blueTable) {
-  if (source == nullptr || target == nullptr || redTable == nullptr || greenTable == nullptr ||
-      blueTable == nullptr) {
+  if (source == nullptr || target == nullptr || redTable == nullptr || greenTable == nullptr || blueTable == nullptr) {
     return;
   }
   apply_channel_tables(source, target, pixel_count(width, height), redTable, greenTable, blueTable);

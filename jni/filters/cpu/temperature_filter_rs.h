@@ -12,8 +12,7 @@ RE_EXPORT void temperature_adjust_init(unsigned char* redTable, unsigned char* g
                                        float scale);
 // R, G and B of width x height pixels through their own tables, alpha copied; in place allowed.
 RE_EXPORT void temperature_adjust_process(unsigned char* source, unsigned char* target, int width, int height,
-                                          unsigned char* redTable, unsigned char* greenTable,
-                                          unsigned char* blueTable);
+                                          unsigned char* redTable, unsigned char* greenTable, unsigned char* blueTable);
 
 class RE_EXPORT TemperatureFilterRS : public ImageFilterRS {
  public:

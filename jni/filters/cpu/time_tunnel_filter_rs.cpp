@@ -71,9 +71,7 @@ void TimeTunnelFilterRS::setParameters(const char* name, void* value) {
   }
 }
 
-int TimeTunnelFilterRS::getParameterType(const char* name) {
-  return parameterTypeOf(parameterList(kParameters), name);
-}
+int TimeTunnelFilterRS::getParameterType(const char* name) { return parameterTypeOf(parameterList(kParameters), name); }
 
 void TimeTunnelFilterRS::process(RenderObject* source, RenderObject* target) {
   static constexpr const char* kClass = "TimeTunnelFilterRS";
