@@ -11,7 +11,6 @@ TEST(Tool, NotBuilt) { GTEST_SKIP() << "the tool is not part of this build (REND
 #include <algorithm>
 #include <cstring>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -555,9 +554,11 @@ TEST(ToolDemo, WritesAGalleryWhoseIndexNamesEveryImage) {
   const std::string html = readFile(index);
   ASSERT_FALSE(html.empty());
   std::set<std::string> referenced;
-  const std::regex source("src=\"([^\"]+)\"");
-  for (auto it = std::sregex_iterator(html.begin(), html.end(), source); it != std::sregex_iterator(); ++it) {
-    referenced.insert((*it)[1]);
+  for (size_t at = html.find("src=\""); at != std::string::npos; at = html.find("src=\"", at)) {
+    at += 5;
+    const size_t end = html.find('"', at);
+    ASSERT_NE(end, std::string::npos);
+    referenced.insert(html.substr(at, end - at));
   }
   std::set<std::string> images;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.root() / "gallery")) {

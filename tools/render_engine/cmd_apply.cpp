@@ -83,6 +83,10 @@ int apply_directory(const Job& job, const fs::path& inputDir, const fs::path& ou
   if (fs::exists(outputDir, error) && fs::equivalent(inputDir, outputDir, error)) {
     return report(Status::usage("OUTPUT is the INPUT directory: the results would replace the originals"));
   }
+  if (formatFromName(outputDir.string()) != ImageFormat::kUnknown) {
+    return report(Status::usage("INPUT is a directory, so OUTPUT must be one too, not an image name: " +
+                                outputDir.string()));
+  }
   size_t skipped = 0;
   const std::vector<fs::path> images = images_in(inputDir, &skipped);
   if (images.empty()) return report(Status::failure("no .png, .jpg or .jpeg files in " + inputDir.string()));

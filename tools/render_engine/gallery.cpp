@@ -11,6 +11,7 @@
 #include "commands.h"
 #include "filter_setup.h"
 #include "image_io.h"
+#include "image_scale.h"
 #include "lattice.h"
 #include "lattice/lattice_effects.h"
 #include "progress.h"
@@ -22,6 +23,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kImageDirectory = "images";
+// Big enough to judge a look, small enough that a hundred images stay quick to write.
+constexpr int kDefaultGallerySide = 1024;
+// zlib spends most of a gallery's time; its fast levels cost a few percent in size.
+constexpr int kGalleryCompression = 2;
 
 bool takes_table(const CatalogueEntry& entry) {
   for (const KnownParameter& known : knownParameters(entry)) {
@@ -94,7 +99,9 @@ class GalleryWriter {
 
  private:
   Status write(const Image& image, const std::string& file, GalleryCell* cell) {
-    const Status status = writeImage((directory / file).string(), image, WriteOptions());
+    WriteOptions options;
+    options.pngCompression = kGalleryCompression;
+    const Status status = writeImage((directory / file).string(), image, options);
     if (status.ok()) {
       cell->file = file;
       written.insert(file);
@@ -134,7 +141,7 @@ void remove_stale_images(const fs::path& imageDirectory, const std::set<std::str
 
 int gallery_command(const std::vector<std::string>& args, bool demo) {
   Arguments parsed;
-  Status status = parseArguments(args, {{"backend", 'b', true, false}}, &parsed);
+  Status status = parseArguments(args, {{"backend", 'b', true, false}, {"size", 0, true, false}}, &parsed);
   if (!status.ok()) return report(status);
   std::optional<Backend> only;
   if (parsed.has("backend")) {
@@ -163,7 +170,17 @@ int gallery_command(const std::vector<std::string>& args, bool demo) {
       input = drawTestChart();
     }
   }
-  return makeGallery(input, label, directory, only, demo ? "render-engine demo" : "render-engine gallery");
+  int size = kDefaultGallerySide;
+  if (parsed.has("size")) {
+    status = parseIntOption("size", parsed.get("size"), 0, 1 << 16, &size);
+    if (!status.ok()) return report(status);
+  }
+  const Image shown = shrinkToFit(input, size);
+  if (shown.width != input.width) {
+    label += " (scaled from " + std::to_string(input.width) + " x " + std::to_string(input.height) +
+             " for the gallery; --size 0 keeps the full size)";
+  }
+  return makeGallery(shown, label, directory, only, demo ? "render-engine demo" : "render-engine gallery");
 }
 
 }  // namespace

@@ -73,5 +73,6 @@ HeadlessGL::~HeadlessGL() {
   if (display == EGL_NO_DISPLAY) return;
   eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   if (context != EGL_NO_CONTEXT) eglDestroyContext(display, context);
-  eglTerminate(display);
+  // The display stays initialised: terminating it unloads the driver, which gains
+  // nothing this late and hides the driver's own allocations from leak reports.
 }

@@ -68,7 +68,7 @@ Status writeImage(const std::string& path, const Image& image, const WriteOption
   Status status;
   switch (formatFromName(path)) {
     case ImageFormat::kPNG:
-      status = encodePNG(image, &bytes);
+      status = encodePNG(image, options.pngCompression, &bytes);
       break;
     case ImageFormat::kJPEG:
       status = encodeJPEG(image, options.jpegQuality, &bytes);

@@ -15,6 +15,7 @@ ImageFormat formatFromName(const std::string& path);
 
 struct WriteOptions {
   int jpegQuality = 92;
+  int pngCompression = 6;  // zlib level: 1 is fastest, 9 smallest
 };
 
 Status readImage(const std::string& path, Image* image);
@@ -27,5 +28,5 @@ Status writeFileAtomically(const std::string& path, const std::string& bytes);
 Status decodePNG(const std::vector<unsigned char>& bytes, Image* image);
 Status decodeJPEG(const std::vector<unsigned char>& bytes, Image* image);
 // An image whose alpha is all 255 is written without an alpha channel.
-Status encodePNG(const Image& image, std::string* bytes);
+Status encodePNG(const Image& image, int compression, std::string* bytes);
 Status encodeJPEG(const Image& image, int quality, std::string* bytes);

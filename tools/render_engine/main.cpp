@@ -22,15 +22,26 @@ const char kUsage[] =
     "                                the output format follows OUTPUT's extension (.png, .jpg, .jpeg)\n"
     "  table --effect N OUTPUT.png   write the lattice of built-in effect N (0 = identity) as a 4096 x 64 bitmap\n"
     "  table --from LATTICE.png      check a lattice bitmap and say which effect it holds, if any\n"
-    "  gallery [INPUT] OUTDIR [--backend gles|cpu]\n"
+    "  gallery [INPUT] OUTDIR [--backend gles|cpu] [--size N]\n"
     "                                every filter and lattice effect on INPUT (default: the test chart),\n"
-    "                                with an index.html showing them side by side\n"
+    "                                with an index.html showing them side by side (INPUT shrunk to fit\n"
+    "                                N x N pixels first, default 1024; --size 0 keeps it whole)\n"
     "  demo [OUTDIR]                 the gallery on the built-in test chart (default OUTDIR: render-engine-demo)\n"
     "\n"
     "Values are parsed by the parameter's type: numbers, true/false, arrays as comma lists.\n"
+    "--roi X,Y,W,H counts from the top left; GLES filters draw only inside it, most CPU filters ignore it.\n"
     "Without --backend a filter runs on the back end that registers it; a name on both runs on gles.\n"
     "Exit codes: 0 done, 1 bad input or a failed run, 2 bad command line, 3 no GL for --backend gles.\n"
     "RENDER_ENGINE_LOG=debug (or verbose, info, error) shows the engine's own log on stderr.\n";
+
+// "--help" anywhere before "--", in any command.
+bool asks_for_help(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    if (arg == "--") return false;
+    if (arg == "--help" || arg == "-h") return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -43,7 +54,7 @@ int main(int argc, char** argv) {
   }
   const std::string command = args.front();
   args.erase(args.begin());
-  if (command == "help" || command == "--help" || command == "-h") {
+  if (command == "help" || command == "--help" || command == "-h" || asks_for_help(args)) {
     std::fputs(kUsage, stdout);
     return kExitOk;
   }

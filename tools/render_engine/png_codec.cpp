@@ -87,7 +87,7 @@ Status decodePNG(const std::vector<unsigned char>& bytes, Image* image) {
   return Status();
 }
 
-Status encodePNG(const Image& image, std::string* bytes) {
+Status encodePNG(const Image& image, int compression, std::string* bytes) {
   Messages messages{};
   std::string out;
   std::vector<std::vector<png_byte>> packed;
@@ -117,7 +117,7 @@ Status encodePNG(const Image& image, std::string* bytes) {
   png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
                opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
-  png_set_compression_level(png, 6);
+  png_set_compression_level(png, compression);
   png_write_info(png, info);
   png_write_image(png, rows.data());
   png_write_end(png, nullptr);
