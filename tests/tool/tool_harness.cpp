@@ -3,6 +3,7 @@
 #ifdef RENDER_ENGINE_TOOL
 
 #include <fcntl.h>
+#include <pty.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,7 +21,10 @@
 
 extern char** environ;
 
-ToolRun runTool(const std::vector<std::string>& args, const std::vector<std::string>& environment) {
+namespace {
+
+ToolRun spawn_tool(const std::vector<std::string>& args, const std::vector<std::string>& environment,
+                   bool terminal) {
   ScratchDir capture;
   const std::string outPath = capture / "stdout", errPath = capture / "stderr";
   std::vector<std::string> argStorage = {RENDER_ENGINE_TOOL};
@@ -39,19 +43,38 @@ ToolRun runTool(const std::vector<std::string>& args, const std::vector<std::str
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  int master = -1, slave = -1;
+  if (terminal && openpty(&master, &slave, nullptr, nullptr, nullptr) == 0) {
+    posix_spawn_file_actions_adddup2(&actions, slave, STDERR_FILENO);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  }
   ToolRun run;
   pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
+  const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  if (slave >= 0) close(slave);
+  // The terminal is drained while the tool runs, so that it never blocks on a full buffer.
+  char buffer[4096];
+  for (ssize_t n; master >= 0 && (n = read(master, buffer, sizeof(buffer))) > 0;) run.err.append(buffer, n);
+  if (master >= 0) close(master);
+  if (started) {
     int status = 0;
     waitpid(pid, &status, 0);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
-  posix_spawn_file_actions_destroy(&actions);
   run.out = readFile(outPath);
-  run.err = readFile(errPath);
+  if (!terminal) run.err = readFile(errPath);
   return run;
 }
+
+}  // namespace
+
+ToolRun runTool(const std::vector<std::string>& args, const std::vector<std::string>& environment) {
+  return spawn_tool(args, environment, false);
+}
+
+ToolRun runToolOnTerminal(const std::vector<std::string>& args) { return spawn_tool(args, {}, true); }
 
 Picture noisePicture(int width, int height, uint32_t seed, bool opaque) {
   Picture picture{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4)};

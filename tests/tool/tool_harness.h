@@ -16,6 +16,9 @@ struct ToolRun {
 
 // Runs the tool with `args`; `environment` entries ("NAME=value") are added to the test's own.
 ToolRun runTool(const std::vector<std::string>& args, const std::vector<std::string>& environment = {});
+// The same with stderr on a pseudo-terminal, as in an interactive shell; `err` holds
+// what the terminal showed.
+ToolRun runToolOnTerminal(const std::vector<std::string>& args);
 
 struct Picture {
   int width = 0;

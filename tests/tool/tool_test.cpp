@@ -491,6 +491,19 @@ TEST(ToolApply, DirectoryRunProcessesEveryImage) {
   EXPECT_FALSE(std::filesystem::exists(dir / "out/notes.txt"));
 }
 
+TEST(ToolApply, DirectoryRunShowsProgressOnATerminal) {
+  ScratchDir dir;
+  std::filesystem::create_directory(dir / "in");
+  for (const char* name : {"a.png", "b.png", "c.png", "d.png"}) ASSERT_TRUE(writePng(dir / "in/" + name, noisePicture(9, 9, 4, true)));
+  const ToolRun piped = runTool({"apply", "--filter", "NoneFilter", "--backend", "cpu", dir / "in", dir / "piped"});
+  ASSERT_EQ(piped.exitCode, 0) << piped.err;
+  EXPECT_EQ(piped.err, "") << "no progress bar into a file";
+  const ToolRun shown = runToolOnTerminal({"apply", "--filter", "NoneFilter", "--backend", "cpu", dir / "in", dir / "shown"});
+  ASSERT_EQ(shown.exitCode, 0) << shown.err;
+  EXPECT_NE(shown.err.find("[##############################] 4/4"), std::string::npos) << shown.err;
+  EXPECT_NE(shown.err.find("] 2/4"), std::string::npos) << shown.err;
+}
+
 TEST(ToolApply, DirectoryRunWritesTheGoodImagesAndFailsForTheBadOne) {
   ScratchDir dir;
   std::filesystem::create_directory(dir / "in");
@@ -543,6 +556,32 @@ TEST(ToolTable, WritesTheEffectLatticeInTheTablesLayoutAndRecognisesIt) {
   const ToolRun custom = runTool({"table", "--from", dir / "custom.png"});
   EXPECT_EQ(custom.exitCode, 0) << custom.err;
   EXPECT_NE(custom.out.find("matches no built-in effect"), std::string::npos) << custom.out;
+}
+
+TEST(ToolGallery, ShrinksALargeInputByAveraging) {
+  ScratchDir dir;
+  const Picture input = noisePicture(120, 80, 9, true);
+  ASSERT_TRUE(writePng(dir / "photo.png", input));
+  const ToolRun run = runTool({"gallery", "--backend", "cpu", "--size", "60", dir / "photo.png", dir / "gallery"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  Picture original;
+  ASSERT_TRUE(readPng(dir / "gallery/images/original.png", &original));
+  ASSERT_EQ(original.width, 60);
+  ASSERT_EQ(original.height, 40);
+  // Halving: each pixel is the rounded mean of a 2 x 2 block.
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 60; ++x) {
+      for (int c = 0; c < 4; ++c) {
+        int sum = 0;
+        for (int dy = 0; dy < 2; ++dy) {
+          for (int dx = 0; dx < 2; ++dx) sum += input.rgba[((2 * y + dy) * 120 + 2 * x + dx) * 4 + c];
+        }
+        ASSERT_EQ(original.rgba[(y * 60 + x) * 4 + c], (sum + 2) / 4) << x << ", " << y << ", channel " << c;
+      }
+    }
+  }
+  EXPECT_NE(readFile(dir / "gallery/index.html").find("scaled from 120 x 80"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir / "gallery/images/gles-NoneFilter.png"));
 }
 
 TEST(ToolDemo, WritesAGalleryWhoseIndexNamesEveryImage) {
