@@ -264,6 +264,10 @@ int makeGallery(const Image& input, const std::string& inputLabel, const std::st
                                            stem + "-" + backendName(entry->backend) + "-" + entry->name + ".png"));
     }
     row.note = lattice.empty() ? "" : "through " + std::string(lattice.front()->name);
+    // The lattice filters' parameters are the same in every row: listed with the first.
+    if (effect != kFirstEffect) {
+      for (GalleryCell& cell : row.cells) cell.parameters.clear();
+    }
     page.effects.push_back(std::move(row));
   }
   writer.clearProgress();

@@ -41,10 +41,17 @@ figcaption { font-size: 0.8em; margin-top: 0.3em; }
 </style>
 )";
 
-void cell_html(const GalleryCell& cell, std::string* out) {
+// Every image of a gallery has the input's size; the page shows them 320 pixels wide and
+// says so up front, so that the layout does not move while they load.
+std::string image_size(const GalleryPage& page) {
+  const int height = page.width > 0 ? (320 * page.height + page.width / 2) / page.width : 0;
+  return " width=\"320\" height=\"" + std::to_string(height) + "\"";
+}
+
+void cell_html(const GalleryCell& cell, const std::string& size, std::string* out) {
   *out += "<figure>";
   if (!cell.file.empty()) {
-    *out += "<img src=\"" + escape(cell.file) + "\" alt=\"" + escape(cell.label) + "\" loading=\"lazy\">";
+    *out += "<img src=\"" + escape(cell.file) + "\" alt=\"" + escape(cell.label) + "\"" + size + ">";
   } else {
     *out += "<div class=\"error\">" + escape(cell.error) + "</div>";
   }
@@ -57,7 +64,7 @@ void cell_html(const GalleryCell& cell, std::string* out) {
   *out += "</figcaption></figure>\n";
 }
 
-void row_html(const GalleryRow& row, std::string* out) {
+void row_html(const GalleryRow& row, const std::string& size, std::string* out) {
   *out += "<div class=\"row\"><div class=\"name\"><h3>" + escape(row.title) + "</h3>";
   if (!row.note.empty()) *out += "<div class=\"meta\">" + escape(row.note) + "</div>";
   // Each back end's own parameters, as its filter reports them; base ones are listed once above.
@@ -73,7 +80,7 @@ void row_html(const GalleryRow& row, std::string* out) {
     *out += "</ul>";
   }
   *out += "</div>\n";
-  for (const GalleryCell& cell : row.cells) cell_html(cell, out);
+  for (const GalleryCell& cell : row.cells) cell_html(cell, size, out);
   *out += "</div>\n";
 }
 
@@ -88,12 +95,12 @@ std::string galleryHtml(const GalleryPage& page) {
   out += "<br>Times are of the filter's process call (GLES: until the GPU has finished), on the second run.</p>\n";
   for (const std::string& note : page.notes) out += "<p class=\"meta\">" + escape(note) + "</p>\n";
   out += "<div class=\"row\"><div class=\"name\"><h3>Original</h3></div><figure><img src=\"" + escape(page.inputFile) +
-         "\" alt=\"original\"><figcaption>the input</figcaption></figure></div>\n";
-  out += "<h2>Filters</h2>\n";
-  for (const GalleryRow& row : page.filters) row_html(row, &out);
-  out += "<h2>Lattice effects</h2>\n<p class=\"meta\">Each built-in effect as a 64 &times; 64 &times; 64 lattice "
+         "\" alt=\"original\"" + image_size(page) + "><figcaption>the input</figcaption></figure></div>\n";
+  out += "<h2 id=\"filters\">Filters</h2>\n";
+  for (const GalleryRow& row : page.filters) row_html(row, image_size(page), &out);
+  out += "<h2 id=\"effects\">Lattice effects</h2>\n<p class=\"meta\">Each built-in effect as a 64 &times; 64 &times; 64 lattice "
          "table through the lattice filters, beside the effect's own pixel routines run on the image directly.</p>\n";
-  for (const GalleryRow& row : page.effects) row_html(row, &out);
+  for (const GalleryRow& row : page.effects) row_html(row, image_size(page), &out);
   out += "</body></html>\n";
   return out;
 }
