@@ -123,7 +123,7 @@ bool readPng(const std::string& path, Picture* picture) {
   return png_image_finish_read(&image, nullptr, picture->rgba.data(), 0, nullptr) != 0;
 }
 
-bool writeJpeg(const std::string& path, const Picture& picture) {
+bool writeJpeg(const std::string& path, const Picture& picture, int orientation, bool cmyk) {
   FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return false;
   jpeg_compress_struct info;
@@ -134,10 +134,16 @@ bool writeJpeg(const std::string& path, const Picture& picture) {
   info.image_width = static_cast<JDIMENSION>(picture.width);
   info.image_height = static_cast<JDIMENSION>(picture.height);
   info.input_components = 4;
-  info.in_color_space = JCS_EXT_RGBA;
+  info.in_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, 95, TRUE);
   jpeg_start_compress(&info, TRUE);
+  if (orientation > 0) {
+    // A big-endian TIFF header and one IFD entry: tag 0x0112, type SHORT, count 1.
+    const unsigned char exif[] = {'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0, 42, 0, 0, 0, 8, 0, 1, 0x01, 0x12, 0, 3,
+                                  0,   0,   0,   1,   0, static_cast<unsigned char>(orientation), 0, 0, 0, 0, 0, 0};
+    jpeg_write_marker(&info, JPEG_APP0 + 1, exif, sizeof(exif));
+  }
   while (info.next_scanline < info.image_height) {
     JSAMPROW row = const_cast<JSAMPROW>(&picture.rgba[static_cast<size_t>(info.next_scanline) * picture.width * 4]);
     jpeg_write_scanlines(&info, &row, 1);
@@ -145,6 +151,21 @@ bool writeJpeg(const std::string& path, const Picture& picture) {
   jpeg_finish_compress(&info);
   jpeg_destroy_compress(&info);
   return std::fclose(file) == 0;
+}
+
+bool writeGreyPng(const std::string& path, const Picture& picture, bool alpha) {
+  std::vector<uint8_t> bytes;
+  for (size_t i = 0; i < picture.rgba.size(); i += 4) {
+    bytes.push_back(picture.rgba[i]);
+    if (alpha) bytes.push_back(picture.rgba[i + 3]);
+  }
+  png_image image;
+  std::memset(&image, 0, sizeof(image));
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(picture.width);
+  image.height = static_cast<png_uint_32>(picture.height);
+  image.format = alpha ? PNG_FORMAT_GA : PNG_FORMAT_GRAY;
+  return png_image_write_to_file(&image, path.c_str(), 0, bytes.data(), 0, nullptr) != 0;
 }
 
 bool readJpeg(const std::string& path, Picture* picture) {

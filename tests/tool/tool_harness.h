@@ -33,7 +33,11 @@ Picture smoothPicture(int width, int height);
 
 bool writePng(const std::string& path, const Picture& picture);
 bool readPng(const std::string& path, Picture* picture);
-bool writeJpeg(const std::string& path, const Picture& picture);
+// With `orientation` 1 ... 8 an EXIF marker carries it; with `cmyk` the four bytes of
+// each pixel are stored as CMYK, inverted as image editors store it (with an Adobe marker).
+bool writeJpeg(const std::string& path, const Picture& picture, int orientation = 0, bool cmyk = false);
+// A grey (or grey and alpha) PNG from the first (and fourth) byte of each pixel.
+bool writeGreyPng(const std::string& path, const Picture& picture, bool alpha);
 bool readJpeg(const std::string& path, Picture* picture);
 
 std::string readFile(const std::string& path);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "exif_orientation.h"
 #include "image_io.h"
 
 namespace {
@@ -46,8 +47,11 @@ Status decodeJPEG(const std::vector<unsigned char>& bytes, Image* image) {
   }
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+  jpeg_save_markers(&info, JPEG_APP0 + 1, 0xffff);
   jpeg_read_header(&info, TRUE);
-  info.out_color_space = JCS_EXT_RGBA;
+  // CMYK (print) JPEGs are decoded as CMYK and turned into RGB below.
+  const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+  info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
   if (static_cast<size_t>(info.image_width) * info.image_height > kMaxImagePixels) {
     jpeg_destroy_decompress(&info);
     return Status::failure("image too large");
@@ -58,9 +62,23 @@ Status decodeJPEG(const std::vector<unsigned char>& bytes, Image* image) {
     JSAMPROW row = decoded.pixel(0, static_cast<int>(info.output_scanline));
     jpeg_read_scanlines(&info, &row, 1);
   }
+  if (cmyk) {
+    // Files with an Adobe marker (all that image editors write) store the inks inverted.
+    const bool inverted = info.saw_Adobe_marker;
+    for (size_t i = 0; i < decoded.rgba.size(); i += 4) {
+      uint8_t* p = &decoded.rgba[i];
+      const int k = inverted ? p[3] : 255 - p[3];
+      for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(((inverted ? p[c] : 255 - p[c]) * k + 127) / 255);
+      p[3] = 255;
+    }
+  }
+  int orientation = 1;
+  for (jpeg_saved_marker_ptr marker = info.marker_list; marker != nullptr; marker = marker->next) {
+    if (marker->marker == JPEG_APP0 + 1 && orientation == 1) orientation = exifOrientation(marker->data, marker->data_length);
+  }
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
-  *image = std::move(decoded);
+  *image = orientImage(decoded, orientation);
   return Status();
 }
 
