@@ -711,4 +711,16 @@ TEST(ToolDemo, WritesAGalleryWhoseIndexNamesEveryImage) {
   }
 }
 
+TEST(ToolDemo, WithoutGLShowsTheCpuBackEndAndSaysWhy) {
+  ScratchDir dir;
+  const ToolRun run = runTool({"demo", dir / "gallery"}, {"__EGL_VENDOR_LIBRARY_FILENAMES=/dev/null"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("no GL available"), std::string::npos) << run.err;
+  const std::string html = readFile(dir / "gallery/index.html");
+  EXPECT_NE(html.find("The GLES back end was left out"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(dir / "gallery/images/cpu-NoneFilter.png"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "gallery/images/gles-NoneFilter.png"));
+  EXPECT_EQ(html.find("gles-"), std::string::npos);
+}
+
 #endif  // RENDER_ENGINE_TOOL

@@ -63,9 +63,10 @@ int runList(const std::vector<std::string>& args) {
   if (!status.ok()) return report(status);
   if (!parsed.positionals.empty()) return report(Status::usage("list takes no arguments"));
   Status glStatus;
-  std::unique_ptr<Runner> gles = makeGlesRunner(&glStatus);
+  std::string reason;
+  std::unique_ptr<Runner> gles = makeGlesRunner(&glStatus, &reason);
   std::unique_ptr<Runner> cpu = makeCpuRunner();
-  list_backend(Backend::kGLES, gles.get(), "no GL available (" + glStatus.message().substr(0, glStatus.message().find('\n')) + ")");
+  list_backend(Backend::kGLES, gles.get(), "no GL available (" + reason + ")");
   std::printf("\n");
   list_backend(Backend::kCPU, cpu.get(), "");
   std::printf("\nLattice effects (--table effect:N): %d to %d; 0 is the identity lattice.\n", kFirstEffect,

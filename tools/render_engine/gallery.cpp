@@ -200,12 +200,13 @@ int makeGallery(const Image& input, const std::string& inputLabel, const std::st
   std::unique_ptr<Runner> gles, cpu;
   if (!only.has_value() || *only == Backend::kGLES) {
     Status status;
-    gles = makeGlesRunner(&status);
+    std::string reason;
+    gles = makeGlesRunner(&status, &reason);
     if (!gles && only.has_value()) return report(status);
     if (!gles) {
-      const std::string reason = status.message().substr(0, status.message().find('\n'));
-      page.notes.push_back("The GLES back end was left out: " + reason + ".");
-      std::fprintf(stderr, "render-engine: %s; the gallery shows the CPU back end only\n", reason.c_str());
+      page.notes.push_back("The GLES back end was left out: no GL available (" + reason + ").");
+      std::fprintf(stderr, "render-engine: no GL available (%s); the gallery shows the CPU back end only\n",
+                   reason.c_str());
     }
   }
   if (!only.has_value() || *only == Backend::kCPU) cpu = makeCpuRunner();

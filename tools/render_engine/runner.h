@@ -44,7 +44,8 @@ class Runner {
 };
 
 std::unique_ptr<Runner> makeCpuRunner();
-// Null with a kExitNoGL status when no GL context can be made.
-std::unique_ptr<Runner> makeGlesRunner(Status* status);
+// Null with a kExitNoGL status when no GL context can be made; `reason` (when given)
+// receives why, in a few words.
+std::unique_ptr<Runner> makeGlesRunner(Status* status, std::string* reason = nullptr);
 
 const char* backendName(Backend backend);  // "gles" or "cpu", as --backend takes it

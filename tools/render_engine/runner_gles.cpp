@@ -107,10 +107,11 @@ class GlesRunner : public Runner {
 
 }  // namespace
 
-std::unique_ptr<Runner> makeGlesRunner(Status* status) {
+std::unique_ptr<Runner> makeGlesRunner(Status* status, std::string* reason) {
   std::string error;
   std::unique_ptr<HeadlessGL> gl = HeadlessGL::create(&error);
   if (!gl) {
+    if (reason != nullptr) *reason = error;
     *status = Status::noGL("no GL available for --backend gles: " + error +
                            ".\n  Use --backend cpu to run on the CPU back end instead.");
     return nullptr;
