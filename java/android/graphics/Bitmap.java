@@ -12,9 +12,7 @@ import java.nio.ShortBuffer;
  */
 public final class Bitmap {
   /** Pixel formats; this stand-in has the one the engine reads. */
-  public enum Config {
-    ARGB_8888
-  }
+  public enum Config { ARGB_8888 }
 
   private static final int BYTES_PER_PIXEL = 4;
 

@@ -62,12 +62,12 @@ class BitmapTest {
       "0, 1, 0, 0, 2, 1, IllegalArgumentException", "-1, 2, 0, 0, 2, 2, ArrayIndexOutOfBoundsException",
       "1, 2, 0, 0, 2, 2, ArrayIndexOutOfBoundsException", "0, 3, 0, 0, 2, 2, ArrayIndexOutOfBoundsException",
       "0, 2, -1, 0, 1, 1, IllegalArgumentException"})
-  void areasOutsideBitmapOrArrayAreRefused(int offset, int stride, int x, int y, int width, int height,
-      String exception) {
+  void
+  areasOutsideBitmapOrArrayAreRefused(int offset, int stride, int x, int y, int width, int height, String exception) {
     Bitmap bitmap = bitmap(3, 3);
     int[] pixels = new int[4];
-    Throwable thrown = assertThrows(RuntimeException.class,
-        () -> bitmap.getPixels(pixels, offset, stride, x, y, width, height));
+    Throwable thrown =
+        assertThrows(RuntimeException.class, () -> bitmap.getPixels(pixels, offset, stride, x, y, width, height));
     assertEquals(exception, thrown.getClass().getSimpleName());
     assertThrows(thrown.getClass(), () -> bitmap.setPixels(pixels, offset, stride, x, y, width, height));
   }

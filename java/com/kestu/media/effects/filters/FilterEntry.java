@@ -60,8 +60,8 @@ public final class FilterEntry implements AutoCloseable {
   }
 
   public synchronized void setParameter(String name, boolean[] value) {
-    nativeSetParametersBooleanArray(openHandle(), Objects.requireNonNull(name, "name"),
-        Objects.requireNonNull(value, "value"));
+    nativeSetParametersBooleanArray(
+        openHandle(), Objects.requireNonNull(name, "name"), Objects.requireNonNull(value, "value"));
   }
 
   public synchronized void setParameter(String name, int value) {
@@ -69,8 +69,8 @@ public final class FilterEntry implements AutoCloseable {
   }
 
   public synchronized void setParameter(String name, int[] value) {
-    nativeSetParametersIntegerArray(openHandle(), Objects.requireNonNull(name, "name"),
-        Objects.requireNonNull(value, "value"));
+    nativeSetParametersIntegerArray(
+        openHandle(), Objects.requireNonNull(name, "name"), Objects.requireNonNull(value, "value"));
   }
 
   public synchronized void setParameter(String name, float value) {
@@ -78,8 +78,8 @@ public final class FilterEntry implements AutoCloseable {
   }
 
   public synchronized void setParameter(String name, float[] value) {
-    nativeSetParametersFloatArray(openHandle(), Objects.requireNonNull(name, "name"),
-        Objects.requireNonNull(value, "value"));
+    nativeSetParametersFloatArray(
+        openHandle(), Objects.requireNonNull(name, "name"), Objects.requireNonNull(value, "value"));
   }
 
   public synchronized void setParameter(String name, double value) {
@@ -87,8 +87,8 @@ public final class FilterEntry implements AutoCloseable {
   }
 
   public synchronized void setParameter(String name, double[] value) {
-    nativeSetParametersDoubleArray(openHandle(), Objects.requireNonNull(name, "name"),
-        Objects.requireNonNull(value, "value"));
+    nativeSetParametersDoubleArray(
+        openHandle(), Objects.requireNonNull(name, "name"), Objects.requireNonNull(value, "value"));
   }
 
   public synchronized void setParameter(String name, long value) {

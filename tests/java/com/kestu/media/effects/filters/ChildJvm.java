@@ -24,11 +24,12 @@ final class ChildJvm {
     this.stderr = stderr;
   }
 
-  static ChildJvm run(String logLevel, Class<?> mainClass, String... arguments) throws IOException, InterruptedException {
+  static ChildJvm run(String logLevel, Class<?> mainClass, String... arguments)
+      throws IOException, InterruptedException {
     String java = System.getProperty("java.home") + File.separator + "bin" + File.separator + "java";
-    List<String> command = new ArrayList<>(Arrays.asList(java, "-Xcheck:jni",
-        "-Djava.library.path=" + System.getProperty("java.library.path"),
-        "-cp", System.getProperty("java.class.path"), mainClass.getName()));
+    List<String> command = new ArrayList<>(
+        Arrays.asList(java, "-Xcheck:jni", "-Djava.library.path=" + System.getProperty("java.library.path"), "-cp",
+            System.getProperty("java.class.path"), mainClass.getName()));
     command.addAll(Arrays.asList(arguments));
     File out = File.createTempFile("child-jvm", ".out");
     File err = File.createTempFile("child-jvm", ".err");
@@ -38,8 +39,8 @@ final class ChildJvm {
       int exit = builder.start().waitFor();
       ChildJvm child = new ChildJvm(Files.readAllLines(out.toPath(), StandardCharsets.UTF_8),
           Files.readAllLines(err.toPath(), StandardCharsets.UTF_8));
-      assertEquals(0, exit, () -> "child JVM failed:\n" + String.join("\n", child.stdout) + "\n"
-          + String.join("\n", child.stderr));
+      assertEquals(0, exit,
+          () -> "child JVM failed:\n" + String.join("\n", child.stdout) + "\n" + String.join("\n", child.stderr));
       for (List<String> lines : List.of(child.stdout, child.stderr)) {
         for (String line : lines) {
           assertFalse(line.contains("WARNING") || line.contains("FATAL ERROR"), "JVM complaint: " + line);

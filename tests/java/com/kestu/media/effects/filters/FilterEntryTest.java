@@ -66,31 +66,33 @@ class FilterEntryTest {
         setter("boolean false", "flag", (f, n) -> FilterEntry.nativeSetParametersBoolean(f, n, false), new byte[] {0}),
         setter("boolean[3]", "flags",
             (f, n) -> FilterEntry.nativeSetParametersBooleanArray(f, n, new boolean[] {true, false, true}), flags),
-        setter("int", "count", (f, n) -> FilterEntry.nativeSetParametersInteger(f, n, -123456),
-            bytes(4).putInt(-123456).array()),
+        setter("int", "count",
+            (f, n) -> FilterEntry.nativeSetParametersInteger(f, n, -123456), bytes(4).putInt(-123456).array()),
         setter("int[3]", "counts",
-            (f, n) -> FilterEntry.nativeSetParametersIntegerArray(f, n, new int[] {7, -8, Integer.MAX_VALUE}),
+            (f, n)
+                -> FilterEntry.nativeSetParametersIntegerArray(f, n, new int[] {7, -8, Integer.MAX_VALUE}),
             ints.array()),
-        setter("int[0]", "counts", (f, n) -> FilterEntry.nativeSetParametersIntegerArray(f, n, new int[0]),
-            new byte[64]),
-        setter("float", "level", (f, n) -> FilterEntry.nativeSetParametersFloat(f, n, 0.75f),
-            bytes(4).putFloat(0.75f).array()),
+        setter(
+            "int[0]", "counts", (f, n) -> FilterEntry.nativeSetParametersIntegerArray(f, n, new int[0]), new byte[64]),
+        setter("float", "level",
+            (f, n) -> FilterEntry.nativeSetParametersFloat(f, n, 0.75f), bytes(4).putFloat(0.75f).array()),
         setter("float[2]", "levels",
             (f, n) -> FilterEntry.nativeSetParametersFloatArray(f, n, new float[] {0.25f, -1.5f}), floats.array()),
-        setter("float[20]", "levels", (f, n) -> FilterEntry.nativeSetParametersFloatArray(f, n, twenty),
-            longFloats.array()),
-        setter("double", "amount", (f, n) -> FilterEntry.nativeSetParametersDouble(f, n, -2.5e300),
-            bytes(8).putDouble(-2.5e300).array()),
+        setter("float[20]", "levels",
+            (f, n) -> FilterEntry.nativeSetParametersFloatArray(f, n, twenty), longFloats.array()),
+        setter("double", "amount",
+            (f, n) -> FilterEntry.nativeSetParametersDouble(f, n, -2.5e300), bytes(8).putDouble(-2.5e300).array()),
         setter("double[1]", "amounts",
             (f, n) -> FilterEntry.nativeSetParametersDoubleArray(f, n, new double[] {Math.PI}), doubles.array()),
-        setter("long", "handle", (f, n) -> FilterEntry.nativeSetParametersLong(f, n, 0x1122334455667788L),
+        setter("long", "handle",
+            (f, n)
+                -> FilterEntry.nativeSetParametersLong(f, n, 0x1122334455667788L),
             bytes(8).putLong(0x1122334455667788L).array()));
   }
 
   @ParameterizedTest(name = "{0}")
   @MethodSource("setters")
-  void everySetterHandsTheFilterItsValue(String label, String name, BiConsumer<Long, String> call,
-      byte[] expected) {
+  void everySetterHandsTheFilterItsValue(String label, String name, BiConsumer<Long, String> call, byte[] expected) {
     call.accept(probe, name);
     assertArrayEquals(expected, NativeTestSupport.probeValue(probe, name));
   }
@@ -98,8 +100,7 @@ class FilterEntryTest {
   // Nothing reaches a filter without a handle, a name or an array.
   @ParameterizedTest(name = "{0}")
   @MethodSource("setters")
-  void settersWithoutNameOrHandleDoNothing(String label, String name, BiConsumer<Long, String> call,
-      byte[] expected) {
+  void settersWithoutNameOrHandleDoNothing(String label, String name, BiConsumer<Long, String> call, byte[] expected) {
     call.accept(probe, null);
     call.accept(0L, name);
     assertNull(NativeTestSupport.probeValue(probe, name));
@@ -189,14 +190,29 @@ class FilterEntryTest {
     Bitmap targetBitmap = Fixtures.randomBitmap(4, 4, 2);
     try (RenderObject source = engine.wrapBitmap(sourceBitmap); RenderObject target = engine.wrapBitmap(targetBitmap)) {
       Fixtures.assertLocks(2, 2, () -> FilterEntry.nativeProcess(probe, source, target));
-      assertArrayEquals(new long[] {1, RenderObjectTest.handleOf(source), RenderObjectTest.handleOf(target),
-          NativeTestSupport.pixelAddress(sourceBitmap), NativeTestSupport.pixelAddress(targetBitmap), 2},
+      assertArrayEquals(
+          new long[] {1, RenderObjectTest.handleOf(source), RenderObjectTest.handleOf(target),
+              NativeTestSupport.pixelAddress(sourceBitmap), NativeTestSupport.pixelAddress(targetBitmap), 2},
           lastProcess());
       // A missing target is passed as null; nothing is locked without a filter.
       Fixtures.assertLocks(1, 1, () -> FilterEntry.nativeProcess(probe, source, null));
       assertEquals(0, lastProcess()[2]);
       Fixtures.assertLocks(0, 0, () -> FilterEntry.nativeProcess(0, source, target));
       assertEquals(2, lastProcess()[0]);
+    }
+  }
+
+  // The pixels are read where they are at the time of the call, not copied when wrapped.
+  @Test
+  void cpuFilterWorksOnBitmapsInPlace() {
+    Bitmap sourceBitmap = Fixtures.randomBitmap(5, 4, 3);
+    Bitmap targetBitmap = Bitmap.createBitmap(5, 4, Bitmap.Config.ARGB_8888);
+    try (FilterEntry none = engine.createFilter("NoneFilter"); RenderObject source = engine.wrapBitmap(sourceBitmap);
+         RenderObject target = engine.wrapBitmap(targetBitmap)) {
+      sourceBitmap.setPixel(4, 3, 0x12345678);
+      none.process(source, target);
+      assertArrayEquals(Fixtures.bytesOf(sourceBitmap), Fixtures.bytesOf(targetBitmap));
+      assertEquals(0x12345678, targetBitmap.getPixel(4, 3));
     }
   }
 
@@ -207,8 +223,8 @@ class FilterEntryTest {
       Fixtures.assertLocks(0, 0, () -> FilterEntry.nativeProcess(probe, owned, null));
       assertEquals(buffer, lastProcess()[3]);
       // The same 4 x 4 object standing for a 4 x 3 bitmap: locked, but given no address.
-      RenderObject undersized = new RenderObject(RenderObjectTest.handleOf(owned), Fixtures.randomBitmap(4, 3, 1),
-          RenderEngine.RENDER_TYPE_CPU);
+      RenderObject undersized = new RenderObject(
+          RenderObjectTest.handleOf(owned), Fixtures.randomBitmap(4, 3, 1), RenderEngine.RENDER_TYPE_CPU);
       Fixtures.assertLocks(1, 1, () -> FilterEntry.nativeProcess(probe, undersized, null));
       assertArrayEquals(new long[] {0, 0}, new long[] {lastProcess()[3], lastProcess()[5] - 1});
     }
@@ -218,8 +234,8 @@ class FilterEntryTest {
   void textureObjectsAreNeverLocked() {
     Fixtures.requireGl();
     try (RenderEngine gles = RenderEngine.gles(""); RenderObject texture = gles.createRenderObject(2, 2)) {
-      RenderObject withBitmap = new RenderObject(RenderObjectTest.handleOf(texture), Fixtures.randomBitmap(2, 2, 1),
-          RenderEngine.RENDER_TYPE_GLES);
+      RenderObject withBitmap = new RenderObject(
+          RenderObjectTest.handleOf(texture), Fixtures.randomBitmap(2, 2, 1), RenderEngine.RENDER_TYPE_GLES);
       Fixtures.assertLocks(0, 0, () -> FilterEntry.nativeProcess(probe, withBitmap, withBitmap));
       assertEquals(0, lastProcess()[3]);
     }

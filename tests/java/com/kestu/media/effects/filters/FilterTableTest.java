@@ -23,10 +23,8 @@ class FilterTableTest {
   /** Runs the CPU lattice filter with `table` and `strength` over `source`; the result's bytes. */
   private static byte[] filtered(long table, float strength, Bitmap source) {
     Bitmap target = Bitmap.createBitmap(source.getWidth(), source.getHeight(), Bitmap.Config.ARGB_8888);
-    try (RenderEngine engine = RenderEngine.cpu("");
-        FilterEntry filter = engine.createFilter("FilterTable");
-        RenderObject in = engine.wrapBitmap(source);
-        RenderObject out = engine.wrapBitmap(target)) {
+    try (RenderEngine engine = RenderEngine.cpu(""); FilterEntry filter = engine.createFilter("FilterTable");
+         RenderObject in = engine.wrapBitmap(source); RenderObject out = engine.wrapBitmap(target)) {
       assertEquals(FilterEntry.TYPE_LONG, filter.getParameterType("FilterTable"));
       filter.setParameter("FilterTable", table);
       filter.setParameter("mStrength", strength);
@@ -65,6 +63,9 @@ class FilterTableTest {
   @Test
   void zeroHandlesDoNothingButTheBitmapIsStillLockedOnce() {
     Fixtures.assertLocks(1, 1, () -> FilterTable.nativeFilterTableLoad(0, constantLattice(4, 2), 4, 2));
+    long table = FilterTable.nativeFilterTableCreate(2, 2, 2);
+    Fixtures.assertLocks(1, 1, () -> FilterTable.nativeFilterTableLoad(table, null, 4, 2));
+    FilterTable.nativeFilterTableRelease(table);
     FilterTable.nativeFilterTableCalculate(0, 1);
     FilterTable.nativeFilterTableRelease(0);
   }
@@ -74,8 +75,8 @@ class FilterTableTest {
   void loadedLatticeRecoloursThroughTheFilter(float strength) {
     Bitmap source = Fixtures.randomBitmap(7, 5, 11);
     long table = FilterTable.nativeFilterTableCreate(64, 64, 64);
-    Fixtures.assertLocks(1, 1, () -> FilterTable.nativeFilterTableLoad(table, constantLattice(LATTICE_WIDTH, 64),
-        LATTICE_WIDTH, 64));
+    Fixtures.assertLocks(
+        1, 1, () -> FilterTable.nativeFilterTableLoad(table, constantLattice(LATTICE_WIDTH, 64), LATTICE_WIDTH, 64));
     try {
       assertArrayEquals(expectedBlend(Fixtures.bytesOf(source), COLOUR, strength), filtered(table, strength, source));
     } finally {
@@ -89,11 +90,11 @@ class FilterTableTest {
   void mismatchedBitmapLoadsNothing(int bitmapWidth, int bitmapHeight, int width, int height) {
     Bitmap source = Fixtures.randomBitmap(3, 3, 12);
     long table = FilterTable.nativeFilterTableCreate(64, 64, 64);
-    Fixtures.assertLocks(1, 1, () -> FilterTable.nativeFilterTableLoad(table,
-        constantLattice(bitmapWidth, bitmapHeight), width, height));
+    Fixtures.assertLocks(1, 1,
+        () -> FilterTable.nativeFilterTableLoad(table, constantLattice(bitmapWidth, bitmapHeight), width, height));
     try {
-      assertArrayEquals(expectedBlend(Fixtures.bytesOf(source), new int[] {0, 0, 0}, 1.0f),
-          filtered(table, 1.0f, source));
+      assertArrayEquals(
+          expectedBlend(Fixtures.bytesOf(source), new int[] {0, 0, 0}, 1.0f), filtered(table, 1.0f, source));
     } finally {
       FilterTable.nativeFilterTableRelease(table);
     }
@@ -106,10 +107,8 @@ class FilterTableTest {
     FilterTable table = new FilterTable();
     assertThrows(IllegalArgumentException.class, () -> table.load(constantLattice(64, 64)));
     table.load(constantLattice(LATTICE_WIDTH, 64));
-    try (RenderEngine engine = RenderEngine.cpu("");
-        FilterEntry filter = engine.createFilter("FilterTable");
-        RenderObject in = engine.wrapBitmap(source);
-        RenderObject out = engine.wrapBitmap(target)) {
+    try (RenderEngine engine = RenderEngine.cpu(""); FilterEntry filter = engine.createFilter("FilterTable");
+         RenderObject in = engine.wrapBitmap(source); RenderObject out = engine.wrapBitmap(target)) {
       filter.setParameter("FilterTable", table);
       filter.process(in, out);
       assertArrayEquals(expectedBlend(Fixtures.bytesOf(source), COLOUR, 1.0f), Fixtures.bytesOf(target));

@@ -45,8 +45,8 @@ final class Fixtures {
     long[] before = NativeTestSupport.lockCounts();
     action.run();
     long[] after = NativeTestSupport.lockCounts();
-    assertArrayEquals(new long[] {locks, unlocks}, new long[] {after[0] - before[0], after[1] - before[1]},
-        "locks and unlocks");
+    assertArrayEquals(
+        new long[] {locks, unlocks}, new long[] {after[0] - before[0], after[1] - before[1]}, "locks and unlocks");
   }
 
   static void requireGl() {

@@ -63,9 +63,8 @@ class GlesFilterTest {
     byte[] fill = Fixtures.bytesOf(Fixtures.filledBitmap(WIDTH, HEIGHT, 1, 2, 3, 4));
     int texture = NativeTestSupport.createTexture(WIDTH, HEIGHT, fill);
     float[] leftHalf = {-1, -1, 0, -1, -1, 1, 0, 1};
-    try (FilterEntry filter = engine.createFilter("NoneFilter");
-        RenderObject source = engine.wrapBitmap(bitmap);
-        RenderObject target = engine.wrapTexture(texture, RenderObject.TEXTURE_2D, WIDTH, HEIGHT)) {
+    try (FilterEntry filter = engine.createFilter("NoneFilter"); RenderObject source = engine.wrapBitmap(bitmap);
+         RenderObject target = engine.wrapTexture(texture, RenderObject.TEXTURE_2D, WIDTH, HEIGHT)) {
       assertEquals(FilterEntry.TYPE_FLOAT_ARRAY, filter.getParameterType("posVertices"));
       filter.setParameter("posVertices", leftHalf);
       filter.setParameter("texVertices", new float[] {0, 1, 0.5f, 1, 0, 0, 0.5f, 0});
@@ -96,8 +95,9 @@ class GlesFilterTest {
 
   @ParameterizedTest
   @ValueSource(strings = {"NoneFilter", "SaturationFilter", "FxFilter", "Multiple1Filter", "Multiple18Filter",
-      "Ky5LomoFilterGL", "FilterTable"})
-  void everyShaderFilterTakesVertexArrays(String name) {
+                   "Ky5LomoFilterGL", "FilterTable"})
+  void
+  everyShaderFilterTakesVertexArrays(String name) {
     try (FilterEntry filter = engine.createFilter(name)) {
       assertEquals(FilterEntry.TYPE_FLOAT_ARRAY, filter.getParameterType("posVertices"));
       assertEquals(FilterEntry.TYPE_FLOAT_ARRAY, filter.getParameterType("texVertices"));
@@ -109,7 +109,8 @@ class GlesFilterTest {
   @Test
   void saturationScaleReachesTheShader() {
     Bitmap bitmap = Fixtures.randomBitmap(WIDTH, HEIGHT, 24);
-    try (FilterEntry filter = engine.createFilter("SaturationFilter"); RenderObject source = engine.wrapBitmap(bitmap)) {
+    try (FilterEntry filter = engine.createFilter("SaturationFilter");
+         RenderObject source = engine.wrapBitmap(bitmap)) {
       assertEquals(FilterEntry.TYPE_FLOAT, filter.getParameterType("scale"));
       filter.setParameter("scale", -1.0f);
       byte[] result = run(filter, source);
@@ -131,9 +132,8 @@ class GlesFilterTest {
   @Test
   void latticeTableHandedOverAsLong() {
     Bitmap bitmap = Fixtures.randomBitmap(WIDTH, HEIGHT, 25);
-    try (FilterTable table = new FilterTable();
-        FilterEntry filter = engine.createFilter("FilterTable");
-        RenderObject source = engine.wrapBitmap(bitmap)) {
+    try (FilterTable table = new FilterTable(); FilterEntry filter = engine.createFilter("FilterTable");
+         RenderObject source = engine.wrapBitmap(bitmap)) {
       table.load(FilterTableTest.constantLattice(64 * 64, 64));
       assertEquals(FilterEntry.TYPE_LONG, filter.getParameterType("FilterTable"));
       filter.setParameter("FilterTable", table);

@@ -36,8 +36,9 @@ class LogLinesTest {
   void everyCallWritesItsLines() {
     Map<String, List<String>> expected = new LinkedHashMap<>();
     expected.put("registerNull", List.of(debug("android_com_kestu_media_render_engine_init")));
-    expected.put("registerCpu", List.of(debug("android_com_kestu_media_render_engine_init"),
-        debug("cacheFilePath:/cache"), debug("android_com_kestu_media_render_engine_destroy")));
+    expected.put("registerCpu",
+        List.of(debug("android_com_kestu_media_render_engine_init"), debug("cacheFilePath:/cache"),
+            debug("android_com_kestu_media_render_engine_destroy")));
     expected.put("unregisterZero", List.of(debug("android_com_kestu_media_render_engine_destroy")));
     expected.put("createObject", List.of(debug("android_com_kestu_media_render_object_create")));
     expected.put("createFromBitmap", List.of(debug("android_com_kestu_media_render_object_create_from_bitmap")));
@@ -51,20 +52,20 @@ class LogLinesTest {
     expected.put("releaseObject", List.of(debug("android_com_kestu_media_render_object_destroy")));
     // Without an engine no filter is looked up, so its name is not logged.
     expected.put("createFilterWithoutEngine", List.of(debug("android_com_kestu_media_filter_entry_create")));
-    expected.put("createFilter", List.of(debug("android_com_kestu_media_filter_entry_create"),
-        "E/filter_engine: filter:NoneFilter ", debug("android_com_kestu_media_filter_entry_release"),
-        debug("android_com_kestu_media_render_engine_destroy")));
+    expected.put("createFilter",
+        List.of(debug("android_com_kestu_media_filter_entry_create"), "E/filter_engine: filter:NoneFilter ",
+            debug("android_com_kestu_media_filter_entry_release"),
+            debug("android_com_kestu_media_render_engine_destroy")));
     expected.put("setBoolean", List.of(debug("android_com_kestu_media_filter_entry_set_parameters_boolean")));
-    expected.put("setBooleanArray",
-        List.of(debug("android_com_kestu_media_filter_entry_set_parameters_boolean_array")));
+    expected.put(
+        "setBooleanArray", List.of(debug("android_com_kestu_media_filter_entry_set_parameters_boolean_array")));
     expected.put("setInteger", List.of(debug("android_com_kestu_media_filter_entry_set_parameters_integer")));
-    expected.put("setIntegerArray",
-        List.of(debug("android_com_kestu_media_filter_entry_set_parameters_integer_array")));
+    expected.put(
+        "setIntegerArray", List.of(debug("android_com_kestu_media_filter_entry_set_parameters_integer_array")));
     expected.put("setFloat", List.of(debug("android_com_kestu_media_filter_entry_set_parameters_float")));
     expected.put("setFloatArray", List.of(debug("android_com_kestu_media_filter_entry_set_parameters_float_array")));
     expected.put("setDouble", List.of(debug("android_com_kestu_media_filter_entry_set_parameters_double")));
-    expected.put("setDoubleArray",
-        List.of(debug("android_com_kestu_media_filter_entry_set_parameters_double_array")));
+    expected.put("setDoubleArray", List.of(debug("android_com_kestu_media_filter_entry_set_parameters_double_array")));
     expected.put("setLong", List.of(debug("android_com_kestu_media_filter_entry_set_parameters_long")));
     expected.put("getParameterType", List.of(debug("android_com_kestu_media_filter_entry_get_parameters_type")));
     expected.put("setROI", List.of(debug("android_com_kestu_media_filter_entry_set_roi")));

@@ -15,8 +15,8 @@ public final class LogScenarioMain {
     closed.close();
     Map<String, Runnable> calls = new LinkedHashMap<>();
     calls.put("registerNull", () -> RenderEngine.nativeRegisterRenderEngine(null, 1));
-    calls.put("registerCpu", () -> RenderEngine.nativeUnregisterRenderEngine(
-        RenderEngine.nativeRegisterRenderEngine("/cache", 2)));
+    calls.put("registerCpu",
+        () -> RenderEngine.nativeUnregisterRenderEngine(RenderEngine.nativeRegisterRenderEngine("/cache", 2)));
     calls.put("unregisterZero", () -> RenderEngine.nativeUnregisterRenderEngine(0));
     calls.put("createObject", () -> RenderObject.nativeCreateRenderObject(closed, 2, 2));
     calls.put("createFromBitmap", () -> RenderObject.nativeCreateRenderObject(closed, null, 2, 2));

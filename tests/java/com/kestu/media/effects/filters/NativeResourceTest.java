@@ -22,7 +22,8 @@ class NativeResourceTest {
     RenderObject.nativeUpdateBitmap(sized, target);
     RenderObject.nativeRelease(sized);
     RenderObject.nativeRelease(RenderObject.nativeCreateRenderObject(cpu, source, 3, 3));
-    try (RenderObject in = RenderObject.fromBitmap(cpu, source); RenderObject out = RenderObject.fromBitmap(cpu, target)) {
+    try (RenderObject in = RenderObject.fromBitmap(cpu, source);
+         RenderObject out = RenderObject.fromBitmap(cpu, target)) {
       long none = FilterEntry.nativeCreate(cpu, "NoneFilter");
       FilterEntry.nativeProcess(none, in, out);
       FilterEntry.nativeGetName(none);

@@ -42,33 +42,33 @@ class OnLoadTest {
   void registersTheFourClassesInOrder() throws Exception {
     ChildJvm child = ChildJvm.run("info", OnLoadMain.class, "none");
     assertEquals(List.of("loaded"), child.stdout);
-    assertEquals(List.of(
-        "I/filter_engine: Registering " + PACKAGE + "FilterTable natives",
-        "I/filter_engine: Registering " + PACKAGE + "RenderEngine natives",
-        "I/filter_engine: Registering " + PACKAGE + "RenderObject natives",
-        "I/filter_engine: Registering " + PACKAGE + "FilterEntry natives"), engineLines(child.stderr));
+    assertEquals(List.of("I/filter_engine: Registering " + PACKAGE + "FilterTable natives",
+                     "I/filter_engine: Registering " + PACKAGE + "RenderEngine natives",
+                     "I/filter_engine: Registering " + PACKAGE + "RenderObject natives",
+                     "I/filter_engine: Registering " + PACKAGE + "FilterEntry natives"),
+        engineLines(child.stderr));
   }
 
   @Test
   void missingFilterEntryClassFailsAfterTheOtherThree() throws Exception {
     ChildJvm child = ChildJvm.run("info", OnLoadMain.class, "FilterEntry");
     assertRefusedWithMinusOne(child);
-    assertEquals(List.of(
-        "I/filter_engine: Registering " + PACKAGE + "FilterTable natives",
-        "I/filter_engine: Registering " + PACKAGE + "RenderEngine natives",
-        "I/filter_engine: Registering " + PACKAGE + "RenderObject natives",
-        "I/filter_engine: Registering " + PACKAGE + "FilterEntry natives",
-        "E/filter_engine: Native registration unable to find class '" + PACKAGE + "FilterEntry'",
-        "E/filter_engine: Error:  render object jni register failed !!"), engineLines(child.stderr));
+    assertEquals(List.of("I/filter_engine: Registering " + PACKAGE + "FilterTable natives",
+                     "I/filter_engine: Registering " + PACKAGE + "RenderEngine natives",
+                     "I/filter_engine: Registering " + PACKAGE + "RenderObject natives",
+                     "I/filter_engine: Registering " + PACKAGE + "FilterEntry natives",
+                     "E/filter_engine: Native registration unable to find class '" + PACKAGE + "FilterEntry'",
+                     "E/filter_engine: Error:  render object jni register failed !!"),
+        engineLines(child.stderr));
   }
 
   @Test
   void missingFirstClassStopsAtOnce() throws Exception {
     ChildJvm child = ChildJvm.run("info", OnLoadMain.class, "FilterTable");
     assertRefusedWithMinusOne(child);
-    assertEquals(List.of(
-        "I/filter_engine: Registering " + PACKAGE + "FilterTable natives",
-        "E/filter_engine: Native registration unable to find class '" + PACKAGE + "FilterTable'",
-        "E/filter_engine: Error:  register_filter_table failed !!"), engineLines(child.stderr));
+    assertEquals(List.of("I/filter_engine: Registering " + PACKAGE + "FilterTable natives",
+                     "E/filter_engine: Native registration unable to find class '" + PACKAGE + "FilterTable'",
+                     "E/filter_engine: Error:  register_filter_table failed !!"),
+        engineLines(child.stderr));
   }
 }

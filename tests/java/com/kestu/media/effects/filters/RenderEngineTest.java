@@ -66,9 +66,8 @@ class RenderEngineTest {
     Bitmap source = Fixtures.randomBitmap(5, 3, 7);
     Bitmap target = Bitmap.createBitmap(5, 3, Bitmap.Config.ARGB_8888);
     RenderEngine engine = RenderEngine.cpu("");
-    try (FilterEntry filter = engine.createFilter("NoneFilter");
-        RenderObject in = engine.wrapBitmap(source);
-        RenderObject out = engine.wrapBitmap(target)) {
+    try (FilterEntry filter = engine.createFilter("NoneFilter"); RenderObject in = engine.wrapBitmap(source);
+         RenderObject out = engine.wrapBitmap(target)) {
       engine.close();
       filter.process(in, out);
       assertArrayEquals(Fixtures.bytesOf(source), Fixtures.bytesOf(target));

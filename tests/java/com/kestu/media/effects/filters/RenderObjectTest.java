@@ -76,14 +76,16 @@ class RenderObjectTest {
   // A CPU object keeps the bitmap's own address only when the bitmap holds the given width x
   // height pixels in rows of width x 4 bytes; the bitmap is locked and unlocked once either way.
   @ParameterizedTest(name = "bitmap {0}x{1}, object {2}x{3}")
-  @CsvSource({"4, 4, 4, 4, true", "4, 6, 4, 4, true", "4, 3, 4, 4, false", "5, 4, 4, 4, false",
-      "3, 4, 4, 4, false", "1, 1, 1, 1, true", "4, 4, 0, 4, false", "4, 4, 4, -4, false"})
-  void cpuObjectFromBitmapKeepsAddressOnlyWhenItFits(int bitmapWidth, int bitmapHeight, int width, int height,
-      boolean fits) {
+  @CsvSource({"4, 4, 4, 4, true", "4, 6, 4, 4, true", "4, 3, 4, 4, false", "5, 4, 4, 4, false", "3, 4, 4, 4, false",
+      "1, 1, 1, 1, true", "4, 4, 0, 4, false", "4, 4, 4, -4, false"})
+  void
+  cpuObjectFromBitmapKeepsAddressOnlyWhenItFits(
+      int bitmapWidth, int bitmapHeight, int width, int height, boolean fits) {
     Bitmap bitmap = Fixtures.randomBitmap(bitmapWidth, bitmapHeight, 3);
     try (RenderEngine engine = RenderEngine.cpu("")) {
       long[] handle = new long[1];
-      Fixtures.assertLocks(1, 1, () -> handle[0] = RenderObject.nativeCreateRenderObject(engine, bitmap, width, height));
+      Fixtures.assertLocks(
+          1, 1, () -> handle[0] = RenderObject.nativeCreateRenderObject(engine, bitmap, width, height));
       assertNotEquals(0, handle[0]);
       assertEquals(fits ? NativeTestSupport.pixelAddress(bitmap) : 0, NativeTestSupport.pixelsOf(handle[0]));
       RenderObject.nativeRelease(handle[0]);
@@ -136,6 +138,13 @@ class RenderObjectTest {
       System.arraycopy(Fixtures.bytesOf(source), 0, expected, 0, 4 * 3 * 4);
     }
     assertArrayEquals(expected, Fixtures.bytesOf(destination));
+  }
+
+  @Test
+  void updateBitmapWithoutBitmapStillPairsLockAndUnlock() {
+    try (RenderEngine engine = RenderEngine.cpu(""); RenderObject object = engine.createRenderObject(2, 2)) {
+      Fixtures.assertLocks(1, 1, () -> RenderObject.nativeUpdateBitmap(handleOf(object), null));
+    }
   }
 
   @Test
