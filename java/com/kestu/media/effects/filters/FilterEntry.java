@@ -91,6 +91,10 @@ public final class FilterEntry implements AutoCloseable {
         openHandle(), Objects.requireNonNull(name, "name"), Objects.requireNonNull(value, "value"));
   }
 
+  /**
+   * Hands the filter a long as it is. The long parameters of the built-in filters are table
+   * addresses: set those with {@link #setParameter(String, FilterTable)}.
+   */
   public synchronized void setParameter(String name, long value) {
     nativeSetParametersLong(openHandle(), Objects.requireNonNull(name, "name"), value);
   }

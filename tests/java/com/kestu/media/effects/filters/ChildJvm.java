@@ -43,7 +43,8 @@ final class ChildJvm {
           () -> "child JVM failed:\n" + String.join("\n", child.stdout) + "\n" + String.join("\n", child.stderr));
       for (List<String> lines : List.of(child.stdout, child.stderr)) {
         for (String line : lines) {
-          assertFalse(line.contains("WARNING") || line.contains("FATAL ERROR"), "JVM complaint: " + line);
+          assertFalse(line.contains("WARNING") || line.contains("Warning: ") || line.contains("FATAL ERROR"),
+              "JVM complaint: " + line);
         }
       }
       return child;
