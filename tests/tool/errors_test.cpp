@@ -54,6 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "registered on --backend gles"},
         ErrorCase{"UnknownParameter", {"apply", "--filter", "NoneFilter", "--backend", "gles", "--param", "scale=1", "@good.png", "@out.png"}, {}, 2,
                   "has no parameter \"scale\"; it takes posVertices, texVertices"},
+        ErrorCase{"MistypedParameter", {"apply", "--filter", "NoneFilter", "--backend", "gles", "--param", "posVertice=0,0,0,0,0,0,0,0", "@good.png", "@out.png"}, {}, 2,
+                  "has no parameter \"posVertice\" (did you mean posVertices?)"},
         ErrorCase{"CpuFilterTakesNoParameter", {"apply", "--filter", "NoneFilter", "--backend", "cpu", "--param", "mScale=1", "@good.png", "@out.png"}, {}, 2,
                   "has no parameter \"mScale\"; it takes none"},
         ErrorCase{"ArrayElementDoesNotParse", {"apply", "--filter", "NoneFilter", "--backend", "gles", "--param", "posVertices=-1,-1,1,-1,-1,1,1,one", "@good.png", "@out.png"}, {}, 2,

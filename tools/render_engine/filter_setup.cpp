@@ -85,13 +85,24 @@ Status prepareFilter(const FilterRequest& request, const CatalogueEntry& entry, 
       for (const KnownParameter& k : known) names.push_back(k.spec.name);
       std::string message = entry.name + std::string(" (") + backendName(entry.backend) +
                             ") has no parameter \"" + name + "\"";
+      const std::vector<std::string> near = nearestNames(name, names, 1);
+      if (!near.empty()) message += " (did you mean " + near.front() + "?)";
       message += names.empty() ? "; it takes none" : "; it takes " + join(names, ", ");
       return Status::usage(message);
     }
-    int count = 1;
+    const KnownParameter* listed = nullptr;
     for (const KnownParameter& k : known) {
-      if (name == k.spec.name) count = k.spec.count;
+      if (name == k.spec.name) listed = &k;
     }
+    // An array's length comes only from the filter's table: guessing it could make the
+    // filter read past the value.
+    const bool array = type == kParamBooleanArray || type == kParamIntegerArray || type == kParamFloatArray ||
+                       type == kParamDoubleArray;
+    if (array && (listed == nullptr || listed->spec.type != type)) {
+      return Status::failure(entry.name + std::string(" reports ") + name +
+                             " as an array, but its parameter table does not say how many elements it reads");
+    }
+    const int count = listed != nullptr ? listed->spec.count : 1;
     ParameterValue value;
     const Status parsed = parseParameterValue(name, type, count, text, &value);
     if (!parsed.ok()) return parsed;
