@@ -16,29 +16,42 @@ inline int64_t mirrored(int64_t v, int64_t c, int64_t half) {
   return v > c ? 2 * c - v : v;
 }
 
-inline int64_t limited(int64_t v, int64_t size) { return v < 0 ? 0 : (v >= size ? size - 1 : v); }
+// to[i] = from[i] for `count` pixels of two rows that are the same or do not overlap. An
+// explicit loop: the library copy is slow for row-sized runs on some processors.
+inline void copy_forward(unsigned char* to, const unsigned char* from, int64_t count) {
+  if (to == from) return;
+  for (int64_t i = 0; i < count; ++i) copy_pixel(to + i * 4, from + i * 4);
+}
+
+// to[i] = from[-i] for `count` pixels.
+inline void copy_reversed(unsigned char* to, const unsigned char* from, int64_t count) {
+  for (int64_t i = 0; i < count; ++i) copy_pixel(to + i * 4, from - i * 4);
+}
 
 }  // namespace
 
+// Every source index stays inside its axis, whatever the centre: with c >= size / 2 the
+// reflected indices 2c - v for c < v < size lie in [2c - size + 1, c - 1], and 2c >= size - 1;
+// with c < size / 2 those for 0 <= v < c lie in [c + 1, 2c], and 2c <= size - 2. The
+// arithmetic is 64-bit, so no centre overflows.
 void mirror_filter_process(unsigned char* source, unsigned char* target, int width, int height, int centerX,
                            int centerY) {
   if (source == nullptr || target == nullptr || width < 1 || height < 1) return;
-  const int64_t halfW = width / 2;
-  const int64_t halfH = height / 2;
-  const int64_t rowBytes = int64_t{width} * 4;
+  const int64_t w = width;
+  const int64_t cx = centerX;
+  const int64_t halfW = w / 2;
+  const int64_t rowBytes = w * 4;
   // Columns [keepBegin, keepEnd) copy straight through; the others are reflected.
-  const int64_t keepBegin = centerX < halfW ? limited(centerX, width) : 0;
-  const int64_t keepEnd = centerX < halfW ? width : limited(int64_t{centerX} + 1, width + 1);
+  const int64_t keepBegin = cx < halfW ? (cx > 0 ? cx : 0) : 0;
+  const int64_t keepEnd = cx < halfW ? w : (cx + 1 < w ? cx + 1 : w);
   for (int64_t y = 0; y < height; ++y) {
-    const unsigned char* from = source + limited(mirrored(y, centerY, halfH), height) * rowBytes;
+    const unsigned char* from = source + mirrored(y, centerY, height / 2) * rowBytes;
     unsigned char* to = target + y * rowBytes;
     // In place, a reflected row reads a row that is only ever copied onto itself, and a
     // reflected column reads a column that is never written; so the order below is safe.
-    if (keepEnd > keepBegin) std::memmove(to + keepBegin * 4, from + keepBegin * 4, (keepEnd - keepBegin) * 4);
-    for (int64_t x = 0; x < keepBegin; ++x) copy_pixel(to + x * 4, from + limited(2 * int64_t{centerX} - x, width) * 4);
-    for (int64_t x = keepEnd; x < width; ++x) {
-      copy_pixel(to + x * 4, from + limited(2 * int64_t{centerX} - x, width) * 4);
-    }
+    copy_forward(to + keepBegin * 4, from + keepBegin * 4, keepEnd - keepBegin);
+    copy_reversed(to, from + 2 * cx * 4, keepBegin);
+    copy_reversed(to + keepEnd * 4, from + (2 * cx - keepEnd) * 4, w - keepEnd);
   }
 }
 
