@@ -53,23 +53,26 @@ struct ArrayAccess {
 // kMinimumArrayElements long; the Java array is released unchanged with mode 0.
 template <typename Array, typename Element>
 void set_array(JNIEnv* env, jlong handle, jstring name, Array array, ArrayAccess<Array, Element> access) {
-  UtfChars chars(env, name);
   Element* elements = nullptr;
-  jsize length = 0;
-  if (array != nullptr) {
-    length = env->GetArrayLength(array);
-    elements = (env->*access.get)(array, nullptr);
-    if (elements == nullptr) clearException(env);
-  }
-  Filter* filter = filter_of(handle);
-  if (filter != nullptr && chars.get() != nullptr && elements != nullptr) {
-    const size_t count = static_cast<size_t>(std::max(length, kMinimumArrayElements));
-    std::unique_ptr<Element[]> copy(new (std::nothrow) Element[count]());
-    if (copy != nullptr) {
-      std::copy(elements, elements + length, copy.get());
-      filter->setParameters(chars.get(), copy.get());
+  {
+    UtfChars chars(env, name);
+    jsize length = 0;
+    if (array != nullptr) {
+      length = env->GetArrayLength(array);
+      elements = (env->*access.get)(array, nullptr);
+      if (elements == nullptr) clearException(env);
+    }
+    Filter* filter = filter_of(handle);
+    if (filter != nullptr && chars.get() != nullptr && elements != nullptr) {
+      const size_t count = static_cast<size_t>(std::max(length, kMinimumArrayElements));
+      std::unique_ptr<Element[]> copy(new (std::nothrow) Element[count]());
+      if (copy != nullptr) {
+        std::copy(elements, elements + length, copy.get());
+        filter->setParameters(chars.get(), copy.get());
+      }
     }
   }
+  // The characters are released first, then the elements.
   if (elements != nullptr) (env->*access.release)(array, elements, 0);
 }
 
