@@ -160,7 +160,10 @@ TEST(ToolApply, DirectoryRunProcessesEveryImage) {
   EXPECT_TRUE(outB.rgba == b.rgba);
   EXPECT_EQ(outC.width, 40);
   EXPECT_EQ(outC.height, 30);
-  EXPECT_FALSE(std::filesystem::exists(dir / "out/notes.txt"));
+  // Only the results: no temporary file stays behind.
+  size_t entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir / "out")) entries += entry.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(entries, 3u);
 }
 
 TEST(ToolApply, DirectoryRunShowsProgressOnATerminal) {
