@@ -62,6 +62,19 @@ TEST(RenderObjectCpu, FromPixelsPointsWithoutOwning) {
   EXPECT_EQ(object.getPixels(), pixels.data());
 }
 
+TEST(RenderObjectCpu, OutsideBufferIsDroppedWhenTheSizeOutgrowsIt) {
+  std::vector<uint8_t> pixels(4 * 4 * 4, 1);
+  RenderObject object(kRenderTypeCPU, pixels.data(), 4, 4, kDepthRGBA);
+  object.setSize(2, 8);  // the same bytes
+  EXPECT_EQ(object.getPixels(), pixels.data());
+  object.setSize(8, 8);  // more than the buffer holds: no buffer rather than a short one
+  EXPECT_EQ(object.getPixels(), nullptr);
+  EXPECT_EQ(object.getWidth(), 8);
+  object.setPixels(pixels.data());
+  object.setSize(4, 4);
+  EXPECT_EQ(object.getPixels(), pixels.data());
+}
+
 TEST(RenderObjectCpu, OwnedBufferFollowsSetSize) {
   RenderObject object(kRenderTypeCPU, 2, 2);
   object.setSize(64, 32);

@@ -53,7 +53,7 @@ size_t buffer_bytes(int width, int height, int depth) {
 
 RenderObject::RenderObject(int renderType, int w, int h)
     : pixels(nullptr), ownsPixels(false), texture(0), target(0), type(kind_of(renderType)), width(w), height(h),
-      depth(kDepthRGBA) {
+      depth(kDepthRGBA), pixelBytes(0) {
   if (type == kKindTexture) {
     createTexture(nullptr);
   } else if (type == kKindPixels) {
@@ -63,17 +63,18 @@ RenderObject::RenderObject(int renderType, int w, int h)
 
 RenderObject::RenderObject(int renderType, void* data, int w, int h, RenderObjectDepthType d)
     : pixels(nullptr), ownsPixels(false), texture(0), target(0), type(kind_of(renderType)), width(w), height(h),
-      depth(d) {
+      depth(d), pixelBytes(0) {
   if (type == kKindTexture) {
     createTexture(data);
   } else if (type == kKindPixels) {
     pixels = data;
+    pixelBytes = data == nullptr ? 0 : buffer_bytes(width, height, depth);
   }
 }
 
 RenderObject::RenderObject(int renderType, unsigned int existingTexture, unsigned int existingTarget, int w, int h)
     : pixels(nullptr), ownsPixels(false), texture(existingTexture), target(existingTarget),
-      type(kind_of(renderType)), width(w), height(h), depth(kDepthRGBA) {
+      type(kind_of(renderType)), width(w), height(h), depth(kDepthRGBA), pixelBytes(0) {
   if (type == kKindTexture) {
     glBindTexture(target, texture);
     CHECK_GL("glBindTexture");
@@ -113,6 +114,7 @@ void RenderObject::allocateOwnedBuffer() {
   ownsPixels = true;
   const size_t bytes = buffer_bytes(width, height, depth);
   pixels = bytes == 0 ? nullptr : std::malloc(bytes);
+  pixelBytes = pixels == nullptr ? 0 : bytes;
 }
 
 void RenderObject::setSize(int w, int h) {
@@ -129,6 +131,13 @@ void RenderObject::setSize(int w, int h) {
   } else if (type == kKindPixels && ownsPixels) {
     std::free(pixels);
     allocateOwnedBuffer();
+  } else if (type == kKindPixels && pixels != nullptr) {
+    // A buffer from outside never claims more than it was given with.
+    const size_t needed = buffer_bytes(width, height, depth);
+    if (needed == 0 || needed > pixelBytes) {
+      pixels = nullptr;
+      pixelBytes = 0;
+    }
   }
 }
 
@@ -140,6 +149,8 @@ void RenderObject::setPixels(void* p) {
   if (ownsPixels && pixels != nullptr) std::free(pixels);
   pixels = p;
   ownsPixels = false;
+  // The caller vouches for the current size.
+  pixelBytes = p == nullptr ? 0 : buffer_bytes(width, height, depth);
 }
 
 void RenderObject::release() {
@@ -147,5 +158,6 @@ void RenderObject::release() {
     std::free(pixels);
     pixels = nullptr;
     ownsPixels = false;
+    pixelBytes = 0;
   }
 }

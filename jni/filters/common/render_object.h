@@ -1,6 +1,8 @@
 // One image: a GL texture (GLES back end) or a pixel buffer (CPU back end).
 #pragma once
 
+#include <cstddef>
+
 #include "common/export.h"
 
 // Bytes per pixel, with the GL format used for the texture storage.
@@ -29,7 +31,8 @@ class RE_EXPORT RenderObject {
   virtual ~RenderObject();
 
   // Resizes: texture storage is specified again, an owned buffer reallocated; a size
-  // whose buffer would not fit in memory leaves no buffer.
+  // whose buffer would not fit in memory leaves no buffer. A buffer given from outside is
+  // kept while it holds the new size, and dropped (null) when the size outgrows it.
   void setSize(int width, int height);
   void setWidth(int width);
   void setHeight(int height);
@@ -60,4 +63,5 @@ class RE_EXPORT RenderObject {
   int width;
   int height;
   RenderObjectDepthType depth;
+  size_t pixelBytes;  // bytes known to be valid at `pixels`
 };
