@@ -3,6 +3,7 @@
 
 #include <limits>
 
+#include "cpu/background_blur_filter_rs.h"
 #include "cpu/halation_filter_rs.h"
 #include "cpu/pixel_math.h"
 #include "cpu_images.h"
@@ -140,6 +141,50 @@ TEST(BackgroundBlur, DefaultScaleReachesThreeTimesHalfTheDiagonal) {
   out = runFilter(*filter, source, target);
   EXPECT_EQ(out.at(70, 9), kSharp);          // 4981
   EXPECT_EQ(out.at(70, 10), grey(100, 10));  // 5000: the inner circle
+}
+
+// The routine pixel by pixel, as plainly as it can be written.
+void blurReference(const Image& source, Image& target, int64_t outer, int64_t inner, int64_t cx, int64_t cy) {
+  for (int y = 0; y < source.height; ++y) {
+    for (int x = 0; x < source.width; ++x) {
+      const int64_t d2 = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+      if (d2 < inner) continue;
+      const Pixel s = source.at(x, y);
+      if (d2 >= outer) {
+        target.set(x, y, s);
+        continue;
+      }
+      const Pixel d = target.at(x, y);
+      const float t = float(d2 - inner) / float(outer - inner);
+      auto mix = [&](int sc, int dc) {
+        const float v = float(sc - dc) * t + float(dc);
+        return uint8_t(v <= 0.0f ? 0 : (v >= 255.0f ? 255 : int(v)));
+      };
+      target.set(x, y, {mix(s.r, d.r), mix(s.g, d.g), mix(s.b, d.b), s.a});
+    }
+  }
+}
+
+TEST(BackgroundBlur, RoutineMatchesThePixelDefinition) {
+  struct Case {
+    int outer, inner, cx, cy;
+  };
+  const Case cases[] = {
+      {1800, 200, 50, 50},    {45000, 5000, 0, 0},   {900, 100, -20, 130},
+      {100, 900, 40, 40},  // inner > outer
+      {0, 0, 30, 30},         {1, 0, 99, 0},         {2, 1, 0, 63},
+      {20000, 19999, 61, 17}, {50000, 0, 200, -300}, {2147483647, 238609294, 50, 32},
+  };
+  const Image source = randomImage(101, 64, 36);
+  const Image target = randomImage(101, 64, 37);
+  for (const Case& c : cases) {
+    Image expected = target;
+    blurReference(source, expected, c.outer, c.inner, c.cx, c.cy);
+    Image copy = source;
+    Image out = target;
+    background_blur_filter_process(copy.data(), out.data(), 101, 64, c.outer, c.inner, c.cx, c.cy);
+    EXPECT_EQ(out.bytes, expected.bytes) << c.outer << " " << c.inner << " at " << c.cx << ", " << c.cy;
+  }
 }
 
 TEST(BackgroundBlur, ZeroScaleCopiesTheSource) {

@@ -1,6 +1,7 @@
 #include "cpu/background_blur_filter_rs.h"
 
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -17,6 +18,23 @@ enum ParameterIndex { kScale = 0, kCenterX = 1, kCenterY = 2 };
 inline int64_t capped_square(int64_t offset) {
   constexpr int64_t kLimit = int64_t{1} << 31;
   return (offset >= kLimit || offset <= -kLimit) ? (int64_t{1} << 62) : offset * offset;
+}
+
+// The largest a >= 0 with a * a < limit, or -1 when there is none (limit <= 0).
+int64_t below_root(int64_t limit) {
+  if (limit <= 0) return -1;
+  int64_t a = static_cast<int64_t>(std::sqrt(static_cast<double>(limit)));
+  while (a > 0 && a * a >= limit) --a;
+  while ((a + 1) * (a + 1) < limit) ++a;
+  return a;
+}
+
+// One ring pixel t of the way from the target's colour to the source's; alpha from the source.
+inline void blend_pixel(unsigned char* d, const unsigned char* s, float t) {
+  for (int c = 0; c < 3; ++c) {
+    d[c] = truncate_to_byte(static_cast<float>(s[c] - d[c]) * t + static_cast<float>(d[c]));
+  }
+  d[3] = s[3];
 }
 
 // The inner squared radius for a focus radius of `scale` half diagonals, limited so that nine
@@ -39,24 +57,33 @@ void background_blur_filter_process(unsigned char* source, unsigned char* target
   if (source == nullptr || target == nullptr || width < 1 || height < 1) return;
   const int64_t outer = outerRadiusSquared;
   const int64_t inner = innerRadiusSquared;
-  const float band = static_cast<float>(outerRadiusSquared - static_cast<int64_t>(innerRadiusSquared));
-  for (int y = 0; y < height; ++y) {
-    const int64_t dy2 = capped_square(int64_t{y} - centerY);
-    for (int x = 0; x < width; ++x) {
-      const int64_t d2 = capped_square(int64_t{x} - centerX) + dy2;
-      if (d2 < inner) continue;
-      const int64_t offset = (static_cast<int64_t>(y) * width + x) * 4;
-      const unsigned char* s = source + offset;
-      unsigned char* d = target + offset;
-      if (d2 >= outer) {
-        std::memmove(d, s, 4);
-        continue;
+  const float band = static_cast<float>(outer - inner);
+  const int64_t cx = centerX;
+  for (int64_t y = 0; y < height; ++y) {
+    const int64_t dy2 = capped_square(y - centerY);
+    // On this row d2 < inner exactly for |x - cx| <= keep, and d2 < outer for |x - cx| <= reach;
+    // between the boundaries every pixel is handled alike.
+    const int64_t keep = below_root(inner - dy2);
+    const int64_t reach = below_root(outer - dy2);
+    const int64_t boundaries[] = {cx - keep, cx + keep + 1, cx - reach, cx + reach + 1};
+    unsigned char* s = source + y * width * 4;
+    unsigned char* d = target + y * width * 4;
+    for (int64_t x = 0; x < width;) {
+      int64_t end = width;
+      for (int64_t b : boundaries) {
+        if (b > x && b < end) end = b;
       }
-      const float t = static_cast<float>(d2 - inner) / band;
-      for (int c = 0; c < 3; ++c) {
-        d[c] = truncate_to_byte(static_cast<float>(s[c] - d[c]) * t + static_cast<float>(d[c]));
+      const int64_t dx = x - cx;
+      if (dx >= -keep && dx <= keep) {
+        // Inside the focus: the target keeps its pixels.
+      } else if (dx >= -reach && dx <= reach) {
+        for (int64_t i = x; i < end; ++i) {
+          blend_pixel(d + i * 4, s + i * 4, static_cast<float>(capped_square(i - cx) + dy2 - inner) / band);
+        }
+      } else if (s != d) {
+        for (int64_t i = x; i < end; ++i) copy_pixel(d + i * 4, s + i * 4);
       }
-      d[3] = s[3];
+      x = end;
     }
   }
 }
