@@ -82,8 +82,8 @@ TEST_P(ToolApplyCase, GivesTheEnginesPixels) {
     bool insideChanged = false;
     for (int y = 0; y < input.height; ++y) {
       for (int x = 0; x < input.width; ++x) {
-        const bool inside = x >= c.region.x && x < c.region.x + c.region.width && y >= c.region.y &&
-                            y < c.region.y + c.region.height;
+        const bool inside =
+            x >= c.region.x && x < c.region.x + c.region.width && y >= c.region.y && y < c.region.y + c.region.height;
         const size_t at = (static_cast<size_t>(y) * input.width + x) * 4;
         const bool same = std::equal(&input.rgba[at], &input.rgba[at] + 4, &fromTool.rgba[at]);
         if (!inside) {
@@ -118,8 +118,8 @@ TEST(ToolApply, JpegOutputIsTheFilteredImage) {
   ScratchDir dir;
   const Picture input = smoothPicture(64, 48);
   ASSERT_TRUE(writePng(dir / "in.png", input));
-  const ToolRun run = runTool({"apply", "--filter", "NoneFilter", "--backend", "cpu", "--quality", "95",
-                               dir / "in.png", dir / "out.jpg"});
+  const ToolRun run = runTool(
+      {"apply", "--filter", "NoneFilter", "--backend", "cpu", "--quality", "95", dir / "in.png", dir / "out.jpg"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   Picture decoded;
   ASSERT_TRUE(readJpeg(dir / "out.jpg", &decoded));
@@ -135,7 +135,8 @@ TEST(ToolApply, FailedRunLeavesAnExistingOutputAsItWas) {
   ScratchDir dir;
   writeFile(dir / "out.png", "the previous result");
   writeFile(dir / "broken.png", std::string("\x89PNG\r\n\x1a\n", 8) + "garbage");
-  const ToolRun run = runTool({"apply", "--filter", "NoneFilter", "--backend", "cpu", dir / "broken.png", dir / "out.png"});
+  const ToolRun run =
+      runTool({"apply", "--filter", "NoneFilter", "--backend", "cpu", dir / "broken.png", dir / "out.png"});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(readFile(dir / "out.png"), "the previous result");
 }
@@ -169,11 +170,13 @@ TEST(ToolApply, DirectoryRunProcessesEveryImage) {
 TEST(ToolApply, DirectoryRunShowsProgressOnATerminal) {
   ScratchDir dir;
   std::filesystem::create_directory(dir / "in");
-  for (const char* name : {"a.png", "b.png", "c.png", "d.png"}) ASSERT_TRUE(writePng(dir / "in/" + name, noisePicture(9, 9, 4, true)));
+  for (const char* name : {"a.png", "b.png", "c.png", "d.png"})
+    ASSERT_TRUE(writePng(dir / "in/" + name, noisePicture(9, 9, 4, true)));
   const ToolRun piped = runTool({"apply", "--filter", "NoneFilter", "--backend", "cpu", dir / "in", dir / "piped"});
   ASSERT_EQ(piped.exitCode, 0) << piped.err;
   EXPECT_EQ(piped.err, "") << "no progress bar into a file";
-  const ToolRun shown = runToolOnTerminal({"apply", "--filter", "NoneFilter", "--backend", "cpu", dir / "in", dir / "shown"});
+  const ToolRun shown =
+      runToolOnTerminal({"apply", "--filter", "NoneFilter", "--backend", "cpu", dir / "in", dir / "shown"});
   ASSERT_EQ(shown.exitCode, 0) << shown.err;
   EXPECT_NE(shown.err.find("[##############################] 4/4"), std::string::npos) << shown.err;
   EXPECT_NE(shown.err.find("] 2/4"), std::string::npos) << shown.err;
@@ -198,8 +201,8 @@ TEST(ToolApply, DirectoryRunRefusesToWriteOverItsInput) {
   ScratchDir dir;
   ASSERT_TRUE(writePng(dir / "a.png", noisePicture(8, 8, 1, true)));
   const std::string before = readFile(dir / "a.png");
-  const ToolRun run = runTool({"apply", "--filter", "NoneFilter", "--backend", "cpu", dir.root().string(),
-                               dir.root().string() + "/."});
+  const ToolRun run =
+      runTool({"apply", "--filter", "NoneFilter", "--backend", "cpu", dir.root().string(), dir.root().string() + "/."});
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.err.find("would replace the originals"), std::string::npos) << run.err;
   EXPECT_EQ(readFile(dir / "a.png"), before);

@@ -51,7 +51,9 @@ std::vector<unsigned char> encode_value(int type, const std::string& text) {
 
 void PrintTo(const ApplyCase& c, std::ostream* os) { *os << c.label; }
 
-bool registered(Backend backend, const std::string& name) { return findCatalogueEntry(backend, name.c_str()) != nullptr; }
+bool registered(Backend backend, const std::string& name) {
+  return findCatalogueEntry(backend, name.c_str()) != nullptr;
+}
 
 bool takes_table(const CatalogueEntry& entry) {
   for (size_t i = 0; i < entry.parameters.size; ++i) {

@@ -22,7 +22,8 @@ Picture quadrants(const uint8_t colours[4][4]) {
 
 void expect_quadrants(const Picture& picture, const uint8_t expected[4][4], const std::string& what) {
   for (int q = 0; q < 4; ++q) {
-    const int x = picture.width / 4 + (q % 2) * picture.width / 2, y = picture.height / 4 + (q / 2) * picture.height / 2;
+    const int x = picture.width / 4 + (q % 2) * picture.width / 2,
+              y = picture.height / 4 + (q / 2) * picture.height / 2;
     for (int c = 0; c < 3; ++c) {
       // JPEG at quality 95 keeps solid areas within a few levels.
       EXPECT_NEAR(picture.rgba[(static_cast<size_t>(y) * picture.width + x) * 4 + c], expected[q][c], 12)
@@ -41,7 +42,8 @@ TEST(ToolImages, GreyPngsBecomeRgbWithTheirAlpha) {
   const Picture input = noisePicture(13, 7, 21, false);
   for (const bool alpha : {false, true}) {
     ASSERT_TRUE(writeGreyPng(dir / "grey.png", input, alpha));
-    const ToolRun run = runTool({"apply", "--filter", "NoneFilter", "--backend", "cpu", dir / "grey.png", dir / "out.png"});
+    const ToolRun run =
+        runTool({"apply", "--filter", "NoneFilter", "--backend", "cpu", dir / "grey.png", dir / "out.png"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     Picture out;
     ASSERT_TRUE(readPng(dir / "out.png", &out));
@@ -70,7 +72,8 @@ TEST(ToolImages, JpegsAreTurnedAsTheirExifOrientationSays) {
   ScratchDir dir;
   for (const Case& c : cases) {
     ASSERT_TRUE(writeJpeg(dir / "photo.jpg", quadrants(stored), c.orientation));
-    const ToolRun run = runTool({"apply", "--filter", "NoneFilter", "--backend", "cpu", dir / "photo.jpg", dir / "out.png"});
+    const ToolRun run =
+        runTool({"apply", "--filter", "NoneFilter", "--backend", "cpu", dir / "photo.jpg", dir / "out.png"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     Picture out;
     ASSERT_TRUE(readPng(dir / "out.png", &out));
@@ -88,7 +91,8 @@ TEST(ToolImages, CmykJpegsBecomeRgb) {
   const uint8_t shown[4][4] = {{255, 0, 255, 255}, {128, 128, 128, 255}, {0, 255, 255, 255}, {255, 255, 255, 255}};
   ScratchDir dir;
   ASSERT_TRUE(writeJpeg(dir / "print.jpg", quadrants(stored), 0, true));
-  const ToolRun run = runTool({"apply", "--filter", "NoneFilter", "--backend", "cpu", dir / "print.jpg", dir / "out.png"});
+  const ToolRun run =
+      runTool({"apply", "--filter", "NoneFilter", "--backend", "cpu", dir / "print.jpg", dir / "out.png"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   Picture out;
   ASSERT_TRUE(readPng(dir / "out.png", &out));

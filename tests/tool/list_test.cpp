@@ -26,7 +26,8 @@ std::vector<std::string> plug_names(Plugs* plugs) {
 
 // The type as the tool's list is to print it: the scalar kind, arrays with their count.
 std::string type_text(int type, int count) {
-  static const char* const kKinds[] = {"none", "bool", "bool", "int", "int", "float", "float", "double", "double", "long"};
+  static const char* const kKinds[] = {"none",  "bool",  "bool",   "int",    "int",
+                                       "float", "float", "double", "double", "long"};
   std::string text = type >= 0 && type <= 9 ? kKinds[type] : "?";
   if (type == kParamBooleanArray || type == kParamIntegerArray || type == kParamFloatArray ||
       type == kParamDoubleArray) {

@@ -7,10 +7,12 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-// libjpeg's header needs size_t and FILE declared first.
+// libjpeg's header expects size_t and FILE to be declared before it.
+// clang-format off
 #include <cstddef>
 #include <cstdio>
 #include <jpeglib.h>
+// clang-format on
 #include <png.h>
 
 #include <algorithm>
@@ -23,8 +25,7 @@ extern char** environ;
 
 namespace {
 
-ToolRun spawn_tool(const std::vector<std::string>& args, const std::vector<std::string>& environment,
-                   bool terminal) {
+ToolRun spawn_tool(const std::vector<std::string>& args, const std::vector<std::string>& environment, bool terminal) {
   ScratchDir capture;
   const std::string outPath = capture / "stdout", errPath = capture / "stderr";
   std::vector<std::string> argStorage = {RENDER_ENGINE_TOOL};
@@ -140,8 +141,10 @@ bool writeJpeg(const std::string& path, const Picture& picture, int orientation,
   jpeg_start_compress(&info, TRUE);
   if (orientation > 0) {
     // A big-endian TIFF header and one IFD entry: tag 0x0112, type SHORT, count 1.
-    const unsigned char exif[] = {'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0, 42, 0, 0, 0, 8, 0, 1, 0x01, 0x12, 0, 3,
-                                  0,   0,   0,   1,   0, static_cast<unsigned char>(orientation), 0, 0, 0, 0, 0, 0};
+    const unsigned char exif[] = {
+        'E', 'x', 'i', 'f',  0,    0, 'M', 'M', 0, 42, 0, 0, 0,
+        8,   0,   1,   0x01, 0x12, 0, 3,   0,   0, 0,  1, 0, static_cast<unsigned char>(orientation),
+        0,   0,   0,   0,    0,    0};
     jpeg_write_marker(&info, JPEG_APP0 + 1, exif, sizeof(exif));
   }
   while (info.next_scanline < info.image_height) {

@@ -88,7 +88,8 @@ Status parseRoi(const std::string& text, Roi* roi) {
     }
     at = end + 1;
   }
-  if (parts[2] == 0 || parts[3] == 0) return Status::usage("--roi \"" + text + "\" is empty: w and h must be at least 1");
+  if (parts[2] == 0 || parts[3] == 0)
+    return Status::usage("--roi \"" + text + "\" is empty: w and h must be at least 1");
   *roi = Roi{static_cast<int>(parts[0]), static_cast<int>(parts[1]), static_cast<int>(parts[2]),
              static_cast<int>(parts[3])};
   return Status();

@@ -9,8 +9,8 @@
 #include "status.h"
 
 struct OptionSpec {
-  const char* name;       // without the leading dashes
-  char shortName;         // 0 when there is none
+  const char* name;  // without the leading dashes
+  char shortName;    // 0 when there is none
   bool takesValue;
   bool repeatable;
 };

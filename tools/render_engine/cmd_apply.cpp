@@ -40,10 +40,10 @@ Outcome apply_one(const Job& job, const std::string& input, const std::string& o
   if (!outcome.status.ok()) return outcome;
   if (job.roi != nullptr && (static_cast<long>(job.roi->x) + job.roi->width > image.width ||
                              static_cast<long>(job.roi->y) + job.roi->height > image.height)) {
-    outcome.status = Status::usage("--roi " + std::to_string(job.roi->x) + "," + std::to_string(job.roi->y) + "," +
-                                   std::to_string(job.roi->width) + "," + std::to_string(job.roi->height) +
-                                   " reaches outside " + input + " (" + std::to_string(image.width) + " x " +
-                                   std::to_string(image.height) + ")");
+    outcome.status =
+        Status::usage("--roi " + std::to_string(job.roi->x) + "," + std::to_string(job.roi->y) + "," +
+                      std::to_string(job.roi->width) + "," + std::to_string(job.roi->height) + " reaches outside " +
+                      input + " (" + std::to_string(image.width) + " x " + std::to_string(image.height) + ")");
     return outcome;
   }
   Image result;
@@ -77,15 +77,15 @@ std::vector<fs::path> images_in(const fs::path& directory, size_t* skipped) {
 int apply_directory(const Job& job, const fs::path& inputDir, const fs::path& outputDir) {
   std::error_code error;
   if (fs::exists(outputDir, error) && !fs::is_directory(outputDir, error)) {
-    return report(Status::usage("INPUT is a directory, so OUTPUT must be one too: " + outputDir.string() +
-                                " is a file"));
+    return report(
+        Status::usage("INPUT is a directory, so OUTPUT must be one too: " + outputDir.string() + " is a file"));
   }
   if (fs::exists(outputDir, error) && fs::equivalent(inputDir, outputDir, error)) {
     return report(Status::usage("OUTPUT is the INPUT directory: the results would replace the originals"));
   }
   if (formatFromName(outputDir.string()) != ImageFormat::kUnknown) {
-    return report(Status::usage("INPUT is a directory, so OUTPUT must be one too, not an image name: " +
-                                outputDir.string()));
+    return report(
+        Status::usage("INPUT is a directory, so OUTPUT must be one too, not an image name: " + outputDir.string()));
   }
   size_t skipped = 0;
   const std::vector<fs::path> images = images_in(inputDir, &skipped);
@@ -118,7 +118,8 @@ int apply_directory(const Job& job, const fs::path& inputDir, const fs::path& ou
   if (written != images.size()) {
     std::printf("%zu of %zu images failed; nothing was written for them\n", images.size() - written, images.size());
   }
-  if (skipped > 0) std::printf("skipped %zu file%s that are not .png, .jpg or .jpeg\n", skipped, skipped == 1 ? "" : "s");
+  if (skipped > 0)
+    std::printf("skipped %zu file%s that are not .png, .jpg or .jpeg\n", skipped, skipped == 1 ? "" : "s");
   std::printf("results in %s\n", outputDir.string().c_str());
   return code;
 }
@@ -129,7 +130,8 @@ int runApply(const std::vector<std::string>& args) {
   Arguments parsed;
   Status status = parseArguments(args, kOptions, &parsed);
   if (!status.ok()) return report(status);
-  if (!parsed.has("filter")) return report(Status::usage("apply needs --filter NAME ('render-engine list' shows them)"));
+  if (!parsed.has("filter"))
+    return report(Status::usage("apply needs --filter NAME ('render-engine list' shows them)"));
   if (parsed.positionals.size() != 2) {
     return report(Status::usage("apply takes INPUT and OUTPUT (files or directories), got " +
                                 std::to_string(parsed.positionals.size()) + " paths"));
@@ -169,8 +171,8 @@ int runApply(const std::vector<std::string>& args) {
   if (!directory) {
     if (fs::is_directory(output, error)) output /= input.filename();
     if (formatFromName(output.string()) == ImageFormat::kUnknown) {
-      return report(Status::usage("cannot tell the output format of " + output.string() +
-                                  ": name it .png, .jpg or .jpeg"));
+      return report(
+          Status::usage("cannot tell the output format of " + output.string() + ": name it .png, .jpg or .jpeg"));
     }
   }
 

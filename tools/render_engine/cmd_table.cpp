@@ -25,8 +25,8 @@ int write_effect(const std::string& effectText, const std::vector<std::string>& 
   if (!status.ok()) return report(status);
   status = writeImage(output, tableBitmap(*table), WriteOptions());
   if (!status.ok()) return report(status);
-  std::printf("wrote the lattice of effect %d to %s (%d x %d: row = red level, column = green x 64 + blue)\n",
-              effect, output.c_str(), kLatticeBitmapWidth, kLatticeBitmapHeight);
+  std::printf("wrote the lattice of effect %d to %s (%d x %d: row = red level, column = green x 64 + blue)\n", effect,
+              output.c_str(), kLatticeBitmapWidth, kLatticeBitmapHeight);
   return kExitOk;
 }
 

@@ -83,8 +83,8 @@ Status prepareFilter(const FilterRequest& request, const CatalogueEntry& entry, 
     if (type == kParamNone) {
       std::vector<std::string> names;
       for (const KnownParameter& k : known) names.push_back(k.spec.name);
-      std::string message = entry.name + std::string(" (") + backendName(entry.backend) +
-                            ") has no parameter \"" + name + "\"";
+      std::string message =
+          entry.name + std::string(" (") + backendName(entry.backend) + ") has no parameter \"" + name + "\"";
       const std::vector<std::string> near = nearestNames(name, names, 1);
       if (!near.empty()) message += " (did you mean " + near.front() + "?)";
       message += names.empty() ? "; it takes none" : "; it takes " + join(names, ", ");

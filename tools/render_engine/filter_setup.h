@@ -15,9 +15,9 @@
 
 struct FilterRequest {
   std::string name;
-  std::optional<Backend> backend;                            // unset: chosen by the name
+  std::optional<Backend> backend;                           // unset: chosen by the name
   std::vector<std::pair<std::string, std::string>> params;  // name, text of the value
-  std::optional<std::string> table;                          // "effect:N" or a bitmap path
+  std::optional<std::string> table;                         // "effect:N" or a bitmap path
 };
 
 // Finds the catalogue entry, without making anything. Without a back end, a name

@@ -151,8 +151,9 @@ int gallery_command(const std::vector<std::string>& args, bool demo) {
     only = backend;
   }
   Image input;
-  std::string label = "the built-in test chart (grey ramp and wedge, hue sweep, saturated patches, skin-like "
-                      "tones, smooth gradient)";
+  std::string label =
+      "the built-in test chart (grey ramp and wedge, hue sweep, saturated patches, skin-like "
+      "tones, smooth gradient)";
   std::string directory;
   const std::vector<std::string>& paths = parsed.positionals;
   if (demo) {
@@ -190,7 +191,8 @@ int makeGallery(const Image& input, const std::string& inputLabel, const std::st
   const fs::path directory = directoryText;
   std::error_code error;
   fs::create_directories(directory / kImageDirectory, error);
-  if (error) return report(Status::failure("cannot make " + (directory / kImageDirectory).string() + ": " + error.message()));
+  if (error)
+    return report(Status::failure("cannot make " + (directory / kImageDirectory).string() + ": " + error.message()));
 
   GalleryPage page;
   page.title = title;
@@ -211,7 +213,8 @@ int makeGallery(const Image& input, const std::string& inputLabel, const std::st
   }
   if (!only.has_value() || *only == Backend::kCPU) cpu = makeCpuRunner();
   for (Runner* runner : {gles.get(), cpu.get()}) {
-    if (runner != nullptr) page.backends.push_back(std::string(backendName(runner->backend())) + ": " + runner->description());
+    if (runner != nullptr)
+      page.backends.push_back(std::string(backendName(runner->backend())) + ": " + runner->description());
   }
 
   size_t count = 0;
@@ -229,12 +232,13 @@ int makeGallery(const Image& input, const std::string& inputLabel, const std::st
     if (base.size == 0 || (backend == Backend::kGLES ? !gles : !cpu)) continue;
     std::string note = std::string("Every ") + backendName(backend) + " filter also takes";
     for (size_t i = 0; i < base.size; ++i) {
-      note += std::string(i ? ", " : " ") + base.specs[i].name + " (" + typeLabel(base.specs[i].type, base.specs[i].count) +
-              ": " + base.specs[i].summary + ")";
+      note += std::string(i ? ", " : " ") + base.specs[i].name + " (" +
+              typeLabel(base.specs[i].type, base.specs[i].count) + ": " + base.specs[i].summary + ")";
     }
     page.notes.push_back(note + ".");
   }
-  if (lattice.empty()) page.notes.push_back("No lattice filter is registered yet: the effects are shown computed directly.");
+  if (lattice.empty())
+    page.notes.push_back("No lattice filter is registered yet: the effects are shown computed directly.");
 
   const size_t total = plain.size() + static_cast<size_t>(kLastEffect) * (1 + lattice.size());
   GalleryWriter writer(input, directory, gles.get(), cpu.get(), total);
@@ -253,7 +257,8 @@ int makeGallery(const Image& input, const std::string& inputLabel, const std::st
       page.filters.push_back(GalleryRow{entry->name, "", {}});
       row = &page.filters.back();
     }
-    const std::string file = std::string(kImageDirectory) + "/" + backendName(entry->backend) + "-" + entry->name + ".png";
+    const std::string file =
+        std::string(kImageDirectory) + "/" + backendName(entry->backend) + "-" + entry->name + ".png";
     row->cells.push_back(writer.runFilter(*entry, std::nullopt, file));
   }
   for (int effect = kFirstEffect; effect <= kLastEffect; ++effect) {

@@ -11,11 +11,11 @@
 #include "parameters.h"
 
 struct GalleryCell {
-  std::string label;     // "gles", "cpu", "direct"
-  std::string file;      // relative to the gallery directory; empty when nothing was written
-  double seconds = 0;    // the steady run: the second one, after programs and tables exist
+  std::string label;   // "gles", "cpu", "direct"
+  std::string file;    // relative to the gallery directory; empty when nothing was written
+  double seconds = 0;  // the steady run: the second one, after programs and tables exist
   double firstSeconds = 0;
-  std::string error;     // why there is no image
+  std::string error;  // why there is no image
   std::vector<ParameterInfo> parameters;
   std::string settings;  // what the tool set, e.g. "table=effect:3"
 };

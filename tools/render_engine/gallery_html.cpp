@@ -9,11 +9,20 @@ std::string escape(const std::string& text) {
   std::string out;
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -72,7 +81,8 @@ void row_html(const GalleryRow& row, const std::string& size, std::string* out) 
     bool any = false;
     for (const ParameterInfo& p : cell.parameters) any = any || !p.inherited;
     if (!any) continue;
-    *out += "<div class=\"meta\">" + escape(cell.label) + " parameters (the images use the defaults):</div><ul class=\"params\">";
+    *out += "<div class=\"meta\">" + escape(cell.label) +
+            " parameters (the images use the defaults):</div><ul class=\"params\">";
     for (const ParameterInfo& p : cell.parameters) {
       if (p.inherited) continue;
       *out += "<li><code>" + escape(p.name) + "</code> " + escape(p.typeText) + ": " + escape(p.summary) + "</li>";
@@ -87,8 +97,8 @@ void row_html(const GalleryRow& row, const std::string& size, std::string* out) 
 }  // namespace
 
 std::string galleryHtml(const GalleryPage& page) {
-  std::string out = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n<title>" +
-                    escape(page.title) + "</title>\n" + kStyle + "</head><body>\n";
+  std::string out = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n<title>" + escape(page.title) +
+                    "</title>\n" + kStyle + "</head><body>\n";
   out += "<h1>" + escape(page.title) + "</h1>\n<p class=\"meta\">Input: " + escape(page.inputLabel) + ", " +
          std::to_string(page.width) + " &times; " + std::to_string(page.height) + " pixels.";
   for (const std::string& backend : page.backends) out += "<br>" + escape(backend);
@@ -98,8 +108,10 @@ std::string galleryHtml(const GalleryPage& page) {
          "\" alt=\"original\"" + image_size(page) + "><figcaption>the input</figcaption></figure></div>\n";
   out += "<h2 id=\"filters\">Filters</h2>\n";
   for (const GalleryRow& row : page.filters) row_html(row, image_size(page), &out);
-  out += "<h2 id=\"effects\">Lattice effects</h2>\n<p class=\"meta\">Each built-in effect as a 64 &times; 64 &times; 64 lattice "
-         "table through the lattice filters, beside the effect's own pixel routines run on the image directly.</p>\n";
+  out +=
+      "<h2 id=\"effects\">Lattice effects</h2>\n<p class=\"meta\">Each built-in effect as a 64 &times; 64 &times; 64 "
+      "lattice "
+      "table through the lattice filters, beside the effect's own pixel routines run on the image directly.</p>\n";
   for (const GalleryRow& row : page.effects) row_html(row, image_size(page), &out);
   out += "</body></html>\n";
   return out;

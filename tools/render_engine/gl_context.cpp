@@ -52,8 +52,8 @@ std::unique_ptr<HeadlessGL> HeadlessGL::create(std::string* error) {
   EGLint configCount = 0;
   if (!eglChooseConfig(gl->display, configAttributes, &config, 1, &configCount)) configCount = 0;
   const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-  gl->context = eglCreateContext(gl->display, configCount > 0 ? config : EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT,
-                                 contextAttributes);
+  gl->context =
+      eglCreateContext(gl->display, configCount > 0 ? config : EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, contextAttributes);
   if (gl->context == EGL_NO_CONTEXT) {
     *error = "no OpenGL ES 2 context can be made";
     return nullptr;

@@ -1,9 +1,11 @@
 // JPEG through libjpeg-turbo on memory buffers. Fatal errors and corrupt-data warnings
 // both end the decode: a truncated file is an error here, not a grey-filled picture.
+// libjpeg's header expects size_t and FILE to be declared before it.
+// clang-format off
 #include <cstddef>
 #include <cstdio>
-
 #include <jpeglib.h>
+// clang-format on
 
 #include <csetjmp>
 #include <cstdlib>
@@ -74,7 +76,8 @@ Status decodeJPEG(const std::vector<unsigned char>& bytes, Image* image) {
   }
   int orientation = 1;
   for (jpeg_saved_marker_ptr marker = info.marker_list; marker != nullptr; marker = marker->next) {
-    if (marker->marker == JPEG_APP0 + 1 && orientation == 1) orientation = exifOrientation(marker->data, marker->data_length);
+    if (marker->marker == JPEG_APP0 + 1 && orientation == 1)
+      orientation = exifOrientation(marker->data, marker->data_length);
   }
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);

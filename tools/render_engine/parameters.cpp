@@ -132,10 +132,12 @@ Status parseParameterValue(const std::string& name, int type, int count, const s
   value->bytes.clear();
   const std::string expected = typeLabel(type, count);
   if (type == kParamLong) {
-    return Status::usage("parameter " + name + " takes a lattice table: give it with --table effect:N or --table FILE.png");
+    return Status::usage("parameter " + name +
+                         " takes a lattice table: give it with --table effect:N or --table FILE.png");
   }
   if (type < kParamBoolean || type > kParamDoubleArray) {
-    return Status::usage("parameter " + name + " has type code " + std::to_string(type) + ", which the tool cannot pass");
+    return Status::usage("parameter " + name + " has type code " + std::to_string(type) +
+                         ", which the tool cannot pass");
   }
   if (!is_array(type)) {
     if (!parse_element(type, text, &value->bytes)) {
@@ -145,8 +147,8 @@ Status parseParameterValue(const std::string& name, int type, int count, const s
   }
   const std::vector<std::string> parts = split_commas(text);
   if (count < 1 || static_cast<int>(parts.size()) != count) {
-    return Status::usage("value \"" + text + "\" for " + name + " has " + std::to_string(parts.size()) +
-                         " elements; " + name + " is " + expected + ", a comma list of " + std::to_string(count));
+    return Status::usage("value \"" + text + "\" for " + name + " has " + std::to_string(parts.size()) + " elements; " +
+                         name + " is " + expected + ", a comma list of " + std::to_string(count));
   }
   for (const std::string& part : parts) {
     if (!parse_element(type, part, &value->bytes)) {

@@ -26,8 +26,7 @@ std::string gl_error_text(GLenum error) {
 
 class GlesRunner : public Runner {
  public:
-  explicit GlesRunner(std::unique_ptr<HeadlessGL> context)
-      : gl(std::move(context)), engine(nullptr, kRenderTypeGLES) {}
+  explicit GlesRunner(std::unique_ptr<HeadlessGL> context) : gl(std::move(context)), engine(nullptr, kRenderTypeGLES) {}
 
   ~GlesRunner() override {
     if (framebuffer != 0) glDeleteFramebuffers(1, &framebuffer);

@@ -38,8 +38,7 @@ std::vector<std::string> nearestNames(const std::string& query, const std::vecto
     if (!wanted.empty() && name.find(wanted) != std::string::npos) score = std::min(score, size_t{1});
     if (score <= allowed) scored.emplace_back(score, candidate);
   }
-  std::stable_sort(scored.begin(), scored.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<std::string> names;
   for (const auto& [score, name] : scored) {
     if (names.size() == limit) break;

@@ -25,12 +25,24 @@ void hue_to_rgb(double hue, double saturation, int* r, int* g, int* b) {
   const double p = 1.0 - saturation, q = 1.0 - saturation * f, t = 1.0 - saturation * (1.0 - f);
   double rgb[3];
   switch (sector) {
-    case 0: rgb[0] = 1, rgb[1] = t, rgb[2] = p; break;
-    case 1: rgb[0] = q, rgb[1] = 1, rgb[2] = p; break;
-    case 2: rgb[0] = p, rgb[1] = 1, rgb[2] = t; break;
-    case 3: rgb[0] = p, rgb[1] = q, rgb[2] = 1; break;
-    case 4: rgb[0] = t, rgb[1] = p, rgb[2] = 1; break;
-    default: rgb[0] = 1, rgb[1] = p, rgb[2] = q; break;
+    case 0:
+      rgb[0] = 1, rgb[1] = t, rgb[2] = p;
+      break;
+    case 1:
+      rgb[0] = q, rgb[1] = 1, rgb[2] = p;
+      break;
+    case 2:
+      rgb[0] = p, rgb[1] = 1, rgb[2] = t;
+      break;
+    case 3:
+      rgb[0] = p, rgb[1] = q, rgb[2] = 1;
+      break;
+    case 4:
+      rgb[0] = t, rgb[1] = p, rgb[2] = 1;
+      break;
+    default:
+      rgb[0] = 1, rgb[1] = p, rgb[2] = q;
+      break;
   }
   *r = to_byte(rgb[0]);
   *g = to_byte(rgb[1]);
