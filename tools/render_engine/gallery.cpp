@@ -66,7 +66,7 @@ class GalleryWriter {
       if (status.ok()) status = runner->run(ready.filter.get(), input, nullptr, &result, &cell.seconds);
       if (status.ok()) status = write(result, file, &cell);
     }
-    finish(status, &cell, entry.name);
+    finish(status, &cell, std::string(entry.name) + (table ? " " + *table : std::string()));
     return cell;
   }
 
