@@ -196,7 +196,7 @@ int runApply(const std::vector<std::string>& args) {
   if (directory) return apply_directory(job, input, output);
   const Outcome outcome = apply_one(job, input.string(), output.string());
   if (!outcome.status.ok()) return report(outcome.status);
-  std::printf("%s (%s%s%s): wrote %s in %.2f ms\n", entry->name, backendName(entry->backend),
+  std::printf("%s (%s%s%s): wrote %s (the filter ran %.2f ms)\n", entry->name, backendName(entry->backend),
               ready.parameterSummary.empty() ? "" : ", ", ready.parameterSummary.c_str(), output.string().c_str(),
               outcome.filterSeconds * 1e3);
   return kExitOk;
