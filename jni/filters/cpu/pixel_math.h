@@ -5,7 +5,7 @@
 
 // clamp(truncate(v)) to 0..255 for every value where truncation is defined; NaN and values
 // beyond the int range are clamped before converting, so no conversion is undefined (NaN
-// gives 0). Written as two selects that map onto vector min/max instructions.
+// gives 0). The vector kernels do the same with a max against 0 followed by a min against 255.
 inline unsigned char truncate_to_byte(float v) {
   float c = v > 0.0f ? v : 0.0f;
   c = c < 255.0f ? c : 255.0f;
@@ -26,7 +26,7 @@ inline int64_t pixel_count(int width, int height) {
   return (width < 1 || height < 1) ? 0 : static_cast<int64_t>(width) * height;
 }
 
-// The float parameter at `value` limited to 0..1 (NaN gives 0).
+// A centre given as a fraction of the image, limited to 0..1 (NaN gives 0).
 inline float clamp_unit(float v) {
   float c = v > 0.0f ? v : 0.0f;
   return c < 1.0f ? c : 1.0f;
