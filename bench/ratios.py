@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Prints every benchmark of a Google Benchmark JSON file as a ratio of throughput to a
-baseline of the same image size ("memcpy" by default; "NoneFilter" for the GL suite), from
-the minimum and the median over repetitions.
+"""Prints every benchmark of a Google Benchmark JSON file whose names end in the image size
+("Filter/4096x4096") as a ratio of throughput to a baseline of the same size ("memcpy" by
+default), from the minimum and the median over repetitions.
 
     python3 bench/ratios.py cpu.json [baseline]
 """
