@@ -2,6 +2,8 @@
 // (x, y) in R and G, so a target pixel names its own source position.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -177,6 +179,45 @@ TEST(Extrusion, ExportedRoutineKeepsTheCentreForEveryStrength) {
     Image out(9, 9);
     extrusion_process(copy.data(), out.data(), 9, 9, 4, 4, strength, 1.0f);
     EXPECT_EQ(out.at(4, 4), source.at(4, 4)) << strength;
+  }
+}
+
+// The routine pixel by pixel, as plainly as it can be written (edges and centre as above).
+Image extrusionReference(const Image& source, int cx, int cy, float strength, float zoom) {
+  const int w = source.width, h = source.height;
+  Image out(w, h);
+  auto clampIndex = [](float p, int size) {
+    if (!(p > -1.0f)) return 0;
+    if (p >= float(size)) return size - 1;
+    return std::min(int(p), size - 1);
+  };
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const float dx = float(int64_t(x) - cx), dy = float(int64_t(y) - cy);
+      const float d = dx * dx / float(int64_t(w) * w) + dy * dy / float(int64_t(h) * h);
+      if (d == 0.0f) {
+        out.set(x, y, source.at(x, y));
+        continue;
+      }
+      const float k = float(std::pow(double(d), double(strength)) * double(zoom));
+      out.set(x, y, source.at(clampIndex(k * dx + float(cx), w), clampIndex(k * dy + float(cy), h)));
+    }
+  }
+  return out;
+}
+
+TEST(Extrusion, RoutineMatchesThePixelDefinition) {
+  const Image source = randomImage(37, 23, 43);
+  const int centres[][2] = {{18, 11}, {0, 0}, {36, 22}, {37, 23}, {-5, 40}, {1000000, -7}, {5, 11}};
+  for (const auto& c : centres) {
+    for (auto [strength, zoom] : {std::pair{0.2f, 1.0f}, std::pair{-0.2f, 0.5f}, std::pair{0.0f, 1.0f},
+                                  std::pair{1.5f, 1.0f}, std::pair{-3.0f, 0.8f}}) {
+      Image copy = source;
+      Image out(37, 23);
+      extrusion_process(copy.data(), out.data(), 37, 23, c[0], c[1], strength, zoom);
+      EXPECT_EQ(out.bytes, extrusionReference(source, c[0], c[1], strength, zoom).bytes)
+          << c[0] << ", " << c[1] << " strength " << strength;
+    }
   }
 }
 

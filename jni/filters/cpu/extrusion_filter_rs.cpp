@@ -11,6 +11,26 @@ namespace {
 
 enum ParameterIndex { kCenterX = 0, kCenterY = 1, kStrength = 2 };
 
+// The offsets a >= 0 for which centre - a or centre + a lies in 0 .. size - 1: one interval
+// (both sides contain 0 when the centre is inside; otherwise only one side is not empty).
+struct OffsetSpan {
+  int64_t first;
+  int64_t last;  // first > last when there is none
+};
+
+OffsetSpan offsets_inside(int64_t centre, int64_t size) {
+  OffsetSpan span{INT64_MAX, -1};
+  auto include = [&](int64_t from, int64_t to) {
+    from = from > 0 ? from : 0;
+    if (from > to) return;
+    span.first = from < span.first ? from : span.first;
+    span.last = to > span.last ? to : span.last;
+  };
+  include(centre - size + 1, centre);   // centre - a inside
+  include(-centre, size - 1 - centre);  // centre + a inside
+  return span;
+}
+
 }  // namespace
 
 void extrusion_process(unsigned char* source, unsigned char* target, int width, int height, int centerX, int centerY,
@@ -20,24 +40,34 @@ void extrusion_process(unsigned char* source, unsigned char* target, int width, 
   const float h2 = static_cast<float>(static_cast<int64_t>(height) * height);
   const float cx = static_cast<float>(centerX);
   const float cy = static_cast<float>(centerY);
-  for (int y = 0; y < height; ++y) {
-    const float dy = static_cast<float>(int64_t{y} - centerY);
-    const float dyTerm = dy * dy / h2;
-    unsigned char* row = target + static_cast<int64_t>(y) * width * 4;
-    for (int x = 0; x < width; ++x) {
-      const float dx = static_cast<float>(int64_t{x} - centerX);
-      const float d = dx * dx / w2 + dyTerm;
-      int sx = x;
-      int sy = y;
+  // The factor depends only on the squared offsets, so the up to four pixels at offsets
+  // (+-a, +-b) from the centre share one pow: offsets are visited, not pixels.
+  const OffsetSpan across = offsets_inside(centerX, width);
+  const OffsetSpan down = offsets_inside(centerY, height);
+  for (int64_t b = down.first; b <= down.last; ++b) {
+    const int64_t rows[2] = {centerY - b, b == 0 ? -1 : centerY + b};
+    const float offsetY = static_cast<float>(b);
+    const float dyTerm = offsetY * offsetY / h2;
+    for (int64_t a = across.first; a <= across.last; ++a) {
+      const int64_t columns[2] = {centerX - a, a == 0 ? -1 : centerX + a};
+      const float offsetX = static_cast<float>(a);
+      const float d = offsetX * offsetX / w2 + dyTerm;
       // At the centre itself the factor is 0, 1 or (for a negative strength) infinite; the
       // offset is 0 in every case, so the pixel keeps its own colour.
-      if (d != 0.0f) {
-        const float k = static_cast<float>(std::pow(static_cast<double>(d), static_cast<double>(strength)) *
-                                           static_cast<double>(zoom));
-        sx = edge_index(k * dx + cx, width);
-        sy = edge_index(k * dy + cy, height);
+      const float k = d == 0.0f ? 0.0f
+                                : static_cast<float>(std::pow(static_cast<double>(d), static_cast<double>(strength)) *
+                                                     static_cast<double>(zoom));
+      for (int64_t y : rows) {
+        if (y < 0 || y >= height) continue;
+        const float dy = static_cast<float>(y - centerY);
+        const int sy = d == 0.0f ? static_cast<int>(y) : edge_index(k * dy + cy, height);
+        for (int64_t x : columns) {
+          if (x < 0 || x >= width) continue;
+          const float dx = static_cast<float>(x - centerX);
+          const int sx = d == 0.0f ? static_cast<int>(x) : edge_index(k * dx + cx, width);
+          copy_pixel(target + (y * width + x) * 4, source + (static_cast<int64_t>(sy) * width + sx) * 4);
+        }
       }
-      copy_pixel(row + x * 4, source + (static_cast<int64_t>(sy) * width + sx) * 4);
     }
   }
 }
