@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "common/filter.h"
 #include "common/render_engine.h"
 #include "common/render_object.h"
@@ -21,49 +21,19 @@
 
 namespace {
 
-struct Size {
-  int width;
-  int height;
-};
+using bench::Size;
 
-constexpr Size kSizes[] = {{4096, 4096}, {1920, 1080}};
-
-// A smooth synthetic image: gradients in R, G and B, a constant alpha.
-std::vector<uint8_t> smoothImage(int w, int h) {
-  std::vector<uint8_t> bytes(size_t(w) * h * 4);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      uint8_t* p = &bytes[(size_t(y) * w + x) * 4];
-      p[0] = uint8_t(x * 255 / (w - 1));
-      p[1] = uint8_t(y * 255 / (h - 1));
-      p[2] = uint8_t((x + y) * 255 / (w + h - 2));
-      p[3] = 255;
-    }
-  }
-  return bytes;
-}
-
-std::vector<uint8_t> randomImage(int w, int h) {
-  std::vector<uint8_t> bytes(size_t(w) * h * 4);
-  std::mt19937 generator(7);
-  for (uint8_t& b : bytes) b = uint8_t(generator() >> 24);
-  return bytes;
-}
-
-void count(benchmark::State& state, int w, int h) {
-  const int64_t pixels = int64_t(w) * h;
-  state.SetItemsProcessed(state.iterations() * pixels);
-  state.SetBytesProcessed(state.iterations() * pixels * 4);
-}
+// The image once per pixel: this suite reads its throughput against memcpy of the image.
+void count(benchmark::State& state, Size size) { bench::set_counters(state, size, bench::kBytesOnce); }
 
 void BM_Memcpy(benchmark::State& state, Size size) {
-  const std::vector<uint8_t> source = smoothImage(size.width, size.height);
+  const std::vector<uint8_t> source = bench::smooth_image(size);
   std::vector<uint8_t> target(source.size(), 1);
   for (auto _ : state) {
     std::memcpy(target.data(), source.data(), source.size());
     benchmark::ClobberMemory();
   }
-  count(state, size.width, size.height);
+  count(state, size);
 }
 
 // Frozen: the plain loop a table filter starts from. Never optimise this one.
@@ -78,7 +48,7 @@ __attribute__((noinline)) void plainTableLoop(const uint8_t* source, uint8_t* ta
 }
 
 void BM_PlainTableLoop(benchmark::State& state, Size size) {
-  const std::vector<uint8_t> source = smoothImage(size.width, size.height);
+  const std::vector<uint8_t> source = bench::smooth_image(size);
   std::vector<uint8_t> target(source.size(), 1);
   uint8_t table[256];
   for (int i = 0; i < 256; ++i) table[i] = uint8_t(255 - i);
@@ -86,7 +56,7 @@ void BM_PlainTableLoop(benchmark::State& state, Size size) {
     plainTableLoop(source.data(), target.data(), int64_t(size.width) * size.height, table);
     benchmark::ClobberMemory();
   }
-  count(state, size.width, size.height);
+  count(state, size);
 }
 
 struct FilterRun {
@@ -108,8 +78,7 @@ void BM_Filter(benchmark::State& state, FilterRun run, Size size) {
     lattice.calculateTable(3);
     filter->setParameters("FilterTable", &lattice);
   }
-  std::vector<uint8_t> source =
-      run.random ? randomImage(size.width, size.height) : smoothImage(size.width, size.height);
+  std::vector<uint8_t> source = run.random ? bench::noise_image(size) : bench::smooth_image(size);
   std::vector<uint8_t> target(source.size(), 1);
   RenderObject src(kRenderTypeCPU, source.data(), size.width, size.height, kDepthRGBA);
   RenderObject dst(kRenderTypeCPU, target.data(), size.width, size.height, kDepthRGBA);
@@ -118,7 +87,7 @@ void BM_Filter(benchmark::State& state, FilterRun run, Size size) {
     benchmark::ClobberMemory();
   }
   filter->release();
-  count(state, size.width, size.height);
+  count(state, size);
 }
 
 const FilterRun kRuns[] = {
@@ -137,17 +106,16 @@ const FilterRun kRuns[] = {
     {"FilterTable", {{"mStrength", 0.8f}}, true},
 };
 
-std::string label(Size size) { return std::to_string(size.width) + "x" + std::to_string(size.height); }
-
 const bool gRegistered = [] {
   // The CPU filters write their step lines at error priority: keep them off stderr.
   setenv("RENDER_ENGINE_LOG", "off", 0);
-  for (Size size : kSizes) {
-    benchmark::RegisterBenchmark(("memcpy/" + label(size)).c_str(), BM_Memcpy, size)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("PlainTableLoop/" + label(size)).c_str(), BM_PlainTableLoop, size)
+  for (Size size : bench::kSizes) {
+    benchmark::RegisterBenchmark(("memcpy/" + bench::size_label(size)).c_str(), BM_Memcpy, size)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("PlainTableLoop/" + bench::size_label(size)).c_str(), BM_PlainTableLoop, size)
         ->Unit(benchmark::kMillisecond);
     for (const FilterRun& run : kRuns) {
-      const std::string name = std::string(run.name) + (run.random ? "/random/" : "/") + label(size);
+      const std::string name = std::string(run.name) + (run.random ? "/random/" : "/") + bench::size_label(size);
       benchmark::RegisterBenchmark(name.c_str(), BM_Filter, run, size)->Unit(benchmark::kMillisecond);
     }
   }

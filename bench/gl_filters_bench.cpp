@@ -1,135 +1,81 @@
-// The pass-through, saturation, colour-table and Multiple shader filters drawing
-// 1920 x 1080 and 4096 x 4096 targets on this machine's GL, each draw finished with
-// glFinish, against the pass-through "NoneFilter" in the same run. Read each filter as a
-// ratio to the pass-through of the same size, from the min and the median of
-// repetitions (--benchmark_repetitions=5 or more). "FxFilter/switching" changes "type"
-// at every draw, so it also pays for the table upload that a steady "type" avoids.
+// Every GLES filter of the catalogue drawing 1920 x 1080 and 4096 x 4096 targets on this
+// machine's GL, each draw finished with glFinish, against the pass-through "NoneFilter" in
+// the same run. Read each filter as a ratio to "GlFilters/NoneFilter" of the same size,
+// from the min and the median of repetitions (--benchmark_repetitions=5 or more).
+// "FxFilter/switching" changes "type" at every draw, so it also pays for the table upload
+// that a steady "type" avoids. "FilterTable" needs a lattice: bench/lattice_bench has it.
 //
 // llvmpipe uses every core unless LP_NUM_THREADS says otherwise; the engine itself makes
 // no threads.
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
+#include "common/catalogue.h"
 #include "common/filter.h"
-#include "common/gles.h"
 #include "common/render_engine.h"
 #include "common/render_object.h"
 
 namespace {
 
-// One surfaceless GLES 2 context for the whole run, made on first use.
-bool make_context_current() {
-  static EGLDisplay display = EGL_NO_DISPLAY;
-  static EGLContext context = EGL_NO_CONTEXT;
-  if (context == EGL_NO_CONTEXT) {
-    auto getPlatformDisplay =
-        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    if (getPlatformDisplay == nullptr) return false;
-    display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr) || !eglBindAPI(EGL_OPENGL_ES_API)) {
-      return false;
-    }
-    const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_NONE};
-    EGLConfig config = nullptr;
-    EGLint count = 0;
-    eglChooseConfig(display, configAttributes, &config, 1, &count);
-    const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-    context = eglCreateContext(display, count > 0 ? config : EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, contextAttributes);
-    if (context == EGL_NO_CONTEXT) return false;
-  }
-  return eglGetCurrentContext() == context || eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context);
-}
+using bench::Size;
 
-// A smooth synthetic image: red across, green down, blue along the diagonal.
-std::vector<uint8_t> smooth_image(int width, int height) {
-  std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
-      p[0] = static_cast<uint8_t>(x * 255 / (width - 1));
-      p[1] = static_cast<uint8_t>(y * 255 / (height - 1));
-      p[2] = static_cast<uint8_t>((x + y) * 255 / (width + height - 2));
-      p[3] = 255;
-    }
-  }
-  return pixels;
-}
-
-void delete_texture(RenderObject& object) {
-  const GLuint texture = object.getTexture();
-  glDeleteTextures(1, &texture);
-}
-
-void draw_filter(benchmark::State& state, const std::string& name, bool switchType, int width, int height) {
-  if (!make_context_current()) {
+void draw_filter(benchmark::State& state, const CatalogueEntry* entry, bool switchType, Size size) {
+  if (!bench::make_context_current()) {
     state.SkipWithError("no GLES 2 context");
     return;
   }
-  std::vector<uint8_t> pixels = smooth_image(width, height);
-  RenderObject source(kRenderTypeGLES, pixels.data(), width, height, kDepthRGBA);
+  std::vector<uint8_t> pixels = bench::smooth_image(size);
+  RenderObject source(kRenderTypeGLES, pixels.data(), size.width, size.height, kDepthRGBA);
   pixels = std::vector<uint8_t>();
-  RenderObject target(kRenderTypeGLES, width, height);
+  RenderObject target(kRenderTypeGLES, size.width, size.height);
   RenderEngine engine(nullptr, kRenderTypeGLES);
-  std::unique_ptr<Filter> filter(static_cast<Filter*>(engine.createFilter(name.c_str())));
+  std::unique_ptr<Filter> filter(static_cast<Filter*>(engine.createFilter(entry->name)));
   if (filter == nullptr) {
     state.SkipWithError("not registered");
   } else {
+    // A middle saturation change and the first colour table, where the filter has them.
     float scale = 0.5f;
-    filter->setParameters("scale", &scale);
+    if (findParameter(entry->parameters, "scale") >= 0) filter->setParameters("scale", &scale);
     int type = 1;
-    filter->setParameters("type", &type);
-    // The first draw builds the programs and lookup textures; it is not measured.
-    filter->process(&source, &target);
-    glFinish();
-    for (auto _ : state) {
-      if (switchType) {
+    if (findParameter(entry->parameters, "type") >= 0) filter->setParameters("type", &type);
+    if (switchType) {
+      bench::measure_gl_draws(state, *filter, source, target, size, [&] {
         type = type % 8 + 1;
         filter->setParameters("type", &type);
-      }
-      filter->process(&source, &target);
-      glFinish();
+      });
+    } else {
+      bench::measure_gl_draws(state, *filter, source, target, size);
     }
-    const int64_t pixelCount = static_cast<int64_t>(width) * height;
-    state.SetItemsProcessed(state.iterations() * pixelCount);
-    state.SetBytesProcessed(state.iterations() * pixelCount * 4 * 2);  // read and write RGBA
     filter->release();
     filter.reset();
   }
-  delete_texture(target);
-  delete_texture(source);
+  bench::delete_texture(target);
+  bench::delete_texture(source);
 }
 
-const char* const kFilters[] = {
-    "NoneFilter",       "SaturationFilter", "FxFilter",         "Multiple1Filter",  "Multiple2Filter",
-    "Multiple3Filter",  "Multiple4Filter",  "Multiple5Filter",  "Multiple6Filter",  "Multiple7Filter",
-    "Multiple8Filter",  "Multiple9Filter",  "Multiple10Filter", "Multiple11Filter", "Multiple12Filter",
-    "Multiple13Filter", "Multiple14Filter", "Multiple15Filter", "Multiple16Filter", "Multiple17Filter",
-    "Multiple18Filter",
-};
-
-struct Size {
-  int width, height;
-};
-
-void add(const std::string& label, const std::string& filter, bool switchType, Size size) {
-  const std::string name = "GlFilters/" + label + "/" + std::to_string(size.width) + "x" + std::to_string(size.height);
-  benchmark::RegisterBenchmark(name.c_str(), draw_filter, filter, switchType, size.width, size.height)
+void add(const std::string& label, const CatalogueEntry* entry, bool switchType, Size size) {
+  const std::string name = "GlFilters/" + label + "/" + bench::size_label(size);
+  benchmark::RegisterBenchmark(name.c_str(), draw_filter, entry, switchType, size)
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime()
-      ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+      ->ComputeStatistics("min", bench::min_of);
 }
 
 bool register_filters() {
-  for (const Size size : {Size{1920, 1080}, Size{4096, 4096}}) {
-    for (const char* filter : kFilters) add(filter, filter, false, size);
-    add("FxFilter/switching", "FxFilter", true, size);
+  size_t count = 0;
+  const CatalogueEntry* entries = catalogueEntries(&count);
+  for (const Size size : bench::kSizes) {
+    for (size_t i = 0; i < count; ++i) {
+      const CatalogueEntry& entry = entries[i];
+      if (entry.backend != Backend::kGLES || std::strcmp(entry.name, "FilterTable") == 0) continue;
+      add(entry.name, &entry, false, size);
+      if (std::strcmp(entry.name, "FxFilter") == 0) add("FxFilter/switching", &entry, true, size);
+    }
   }
   return true;
 }

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Prints every benchmark of a Google Benchmark JSON file whose names end in the image size
-("Filter/4096x4096") as a ratio of throughput to a baseline of the same size ("memcpy" by
-default), from the minimum and the median over repetitions.
+("Filter/4096x4096", or "Filter/4096x4096/real_time" from benchmarks timed in real time)
+as a ratio of throughput to a baseline of the same size ("memcpy" by default), from the
+minimum and the median over repetitions.
 
     python3 bench/ratios.py cpu.json [baseline]
+    python3 bench/ratios.py gl.json GlFilters/NoneFilter
 """
 import json
 import statistics
@@ -20,7 +22,10 @@ def main():
     for run in data["benchmarks"]:
         if run.get("run_type", "iteration") != "iteration" or run.get("error_occurred"):
             continue
-        times[run["run_name"]].append(run["real_time"])
+        name = run["run_name"]
+        if name.endswith("/real_time"):
+            name = name[: -len("/real_time")]
+        times[name].append(run["real_time"])
     sizes = {}
     for name in times:
         sizes.setdefault(name.rsplit("/", 1)[1], []).append(name)

@@ -1,0 +1,74 @@
+// What every benchmark program here shares: the sizes, the synthetic images, one GL
+// context, the counters and the "min" statistic, so that the suites measure alike.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/filter.h"
+#include "common/gles.h"
+#include "common/render_object.h"
+
+namespace bench {
+
+struct Size {
+  int width, height;
+};
+
+// 4096 x 4096 is memory-bound, 1920 x 1080 cache-resident.
+constexpr Size kSizes[] = {{4096, 4096}, {1920, 1080}};
+
+// "4096x4096": the last part of every benchmark name, which bench/ratios.py groups by.
+std::string size_label(Size size);
+
+// A smooth image: red across, green down, blue along the diagonal, opaque.
+std::vector<uint8_t> smooth_image(Size size);
+
+// Every byte random, alpha included (seed 7).
+std::vector<uint8_t> noise_image(Size size);
+
+// Random red, green and blue from one 32-bit draw per pixel (seed 4096), opaque.
+std::vector<uint8_t> random_opaque_image(Size size);
+
+// Bytes counted per pixel: the image once, or read and written as RGBA.
+constexpr int kBytesOnce = 4;
+constexpr int kBytesReadAndWritten = 4 * 2;
+
+// Items are pixels; bytes are `bytesPerPixel` per pixel, for every iteration run.
+void set_counters(benchmark::State& state, Size size, int bytesPerPixel);
+
+// The smallest of the repetitions, for ComputeStatistics("min", min_of).
+double min_of(const std::vector<double>& values);
+
+// One surfaceless GLES 2 context for the whole run, made on first use and made current on
+// the calling thread; false when there is none.
+bool make_context_current();
+
+// RenderObject does not own a GL texture it was given or made: the caller deletes it.
+void delete_texture(RenderObject& object);
+
+// Draws `filter` from `source` into `target`: once unmeasured (it builds the programs and
+// uploads the lookup textures), then once per iteration after `beforeDraw()`, each draw
+// finished with glFinish so that the time is the GL's own. Sets the read-and-write counters.
+template <typename BeforeDraw>
+void measure_gl_draws(benchmark::State& state, Filter& filter, RenderObject& source, RenderObject& target, Size size,
+                      BeforeDraw beforeDraw) {
+  filter.process(&source, &target);
+  glFinish();
+  for (auto _ : state) {
+    beforeDraw();
+    filter.process(&source, &target);
+    glFinish();
+  }
+  set_counters(state, size, kBytesReadAndWritten);
+}
+
+inline void measure_gl_draws(benchmark::State& state, Filter& filter, RenderObject& source, RenderObject& target,
+                             Size size) {
+  measure_gl_draws(state, filter, source, target, size, [] {});
+}
+
+}  // namespace bench
