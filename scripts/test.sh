@@ -15,5 +15,5 @@ run_suite() {
   (cd "$dir" && ctest --output-on-failure -j "$jobs")
 }
 
-run_suite build/release
+run_suite build/release -DRENDER_ENGINE_BENCHMARKS=ON
 run_suite build/sanitize -DRENDER_ENGINE_SANITIZE=ON
