@@ -2,8 +2,6 @@
 // directories.
 #include <gtest/gtest.h>
 
-#ifdef RENDER_ENGINE_TOOL
-
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -74,7 +72,7 @@ class ToolApplyCase : public ::testing::TestWithParam<ApplyCase> {};
 
 TEST_P(ToolApplyCase, GivesTheEnginesPixels) {
   const ApplyCase& c = GetParam();
-  if (!registered(c.backend, c.name)) GTEST_SKIP() << c.name << " is not registered yet";
+  ASSERT_TRUE(registered(c.backend, c.name)) << c.name << " is not registered";
   const Picture input = noisePicture(37, 23, 11, false);
   const Picture fromTool = expect_same_as_engine(c, input);
   if (c.hasRegion && c.backend == Backend::kGLES && fromTool.rgba.size() == input.rgba.size()) {
@@ -208,4 +206,3 @@ TEST(ToolApply, DirectoryRunRefusesToWriteOverItsInput) {
   EXPECT_EQ(readFile(dir / "a.png"), before);
 }
 
-#endif  // RENDER_ENGINE_TOOL

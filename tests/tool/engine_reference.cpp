@@ -1,7 +1,5 @@
 #include "engine_reference.h"
 
-#ifdef RENDER_ENGINE_TOOL
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -133,4 +131,3 @@ Picture run_engine(const ApplyCase& c, const Picture& input, const std::string& 
   return output;
 }
 
-#endif  // RENDER_ENGINE_TOOL

@@ -1,8 +1,6 @@
 // Bad input: a clear message, its exit code, and nothing written.
 #include <gtest/gtest.h>
 
-#ifdef RENDER_ENGINE_TOOL
-
 #include <ostream>
 #include <string>
 #include <vector>
@@ -185,4 +183,3 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"UnknownCommand", {"aply"}, {}, 2, "unknown command \"aply\""}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.label); });
 
-#endif  // RENDER_ENGINE_TOOL

@@ -1,8 +1,6 @@
 // render-engine table, gallery and demo.
 #include <gtest/gtest.h>
 
-#ifdef RENDER_ENGINE_TOOL
-
 #include <filesystem>
 #include <set>
 #include <string>
@@ -122,4 +120,3 @@ TEST(ToolDemo, WithoutGLShowsTheCpuBackEndAndSaysWhy) {
   EXPECT_EQ(html.find("gles-"), std::string::npos);
 }
 
-#endif  // RENDER_ENGINE_TOOL

@@ -1,8 +1,6 @@
 // Image files as they come from cameras and editors: grey PNGs, rotated and CMYK JPEGs.
 #include <gtest/gtest.h>
 
-#ifdef RENDER_ENGINE_TOOL
-
 #include <cstring>
 #include <string>
 
@@ -99,4 +97,3 @@ TEST(ToolImages, CmykJpegsBecomeRgb) {
   expect_quadrants(out, shown, "CMYK");
 }
 
-#endif  // RENDER_ENGINE_TOOL

@@ -1,8 +1,6 @@
 // render-engine list, against the plug lists and the types the filters report.
 #include <gtest/gtest.h>
 
-#ifdef RENDER_ENGINE_TOOL
-
 #include <map>
 #include <memory>
 #include <sstream>
@@ -117,4 +115,3 @@ TEST(ToolList, ShowsEveryRegisteredNameWithTheTypesItsFilterReports) {
   }
 }
 
-#endif  // RENDER_ENGINE_TOOL

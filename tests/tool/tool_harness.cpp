@@ -1,7 +1,5 @@
 #include "tool_harness.h"
 
-#ifdef RENDER_ENGINE_TOOL
-
 #include <fcntl.h>
 #include <pty.h>
 #include <spawn.h>
@@ -224,4 +222,3 @@ std::vector<std::string> ScratchDir::entries() const {
   return names;
 }
 
-#endif  // RENDER_ENGINE_TOOL
