@@ -74,14 +74,8 @@ void DistortedFilterRS::process(RenderObject* source, RenderObject* target) {
   if (!openFrame(kClass, source, target, &frame)) return;
   const int64_t bytes = pixel_count(frame.width, frame.height) * 4;
   logStep(kClass, 5);
-  // The whole source is read while the target is written: in place that needs a copy to
-  // write into, a separate target is written directly.
-  unsigned char* out = frame.dst;
-  if (buffers_overlap(frame.src, frame.dst, bytes)) {
-    workBuffer.reset(new (std::nothrow) unsigned char[static_cast<size_t>(bytes)]);
-    if (workBuffer == nullptr) return;
-    out = workBuffer.get();
-  }
+  unsigned char* out = warp_output(frame.src, frame.dst, bytes, &workBuffer);
+  if (out == nullptr) return;
   logStep(kClass, 6);
   const float cx = mCenterX * static_cast<float>(frame.width);
   const float cy = mCenterY * static_cast<float>(frame.height);

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <new>
 
 // clamp(truncate(v)) to 0..255 for every value where truncation is defined; NaN and values
 // beyond the int range are clamped before converting, so no conversion is undefined (NaN
@@ -51,6 +53,16 @@ inline bool buffers_overlap(const unsigned char* a, const unsigned char* b, int6
   const uintptr_t x = reinterpret_cast<uintptr_t>(a);
   const uintptr_t y = reinterpret_cast<uintptr_t>(b);
   return x < y + static_cast<uintptr_t>(bytes) && y < x + static_cast<uintptr_t>(bytes);
+}
+
+// Where a warp that reads the whole source while it writes puts its result: straight into
+// the target, or, when the target overlaps the source (in place), into `work`, which the
+// caller copies back. Null when that work buffer cannot be allocated.
+inline unsigned char* warp_output(const unsigned char* source, unsigned char* target, int64_t bytes,
+                                  std::unique_ptr<unsigned char[]>* work) {
+  if (!buffers_overlap(source, target, bytes)) return target;
+  work->reset(new (std::nothrow) unsigned char[static_cast<size_t>(bytes)]);
+  return work->get();
 }
 
 // A source index from a position computed in float: truncated towards zero and limited to
