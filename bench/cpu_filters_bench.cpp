@@ -15,7 +15,7 @@
 
 #include "bench_support.h"
 #include "common/filter.h"
-#include "common/render_engine.h"
+#include "engine/render_engine.h"
 #include "common/render_object.h"
 #include "lattice/filter_table.h"
 

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "common/catalogue.h"
+#include "engine/catalogue.h"
 #include "common/filter.h"
-#include "common/render_engine.h"
+#include "engine/render_engine.h"
 #include "common/render_object.h"
 
 namespace {

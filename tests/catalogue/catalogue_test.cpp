@@ -6,7 +6,7 @@
 
 #include "common/filter.h"
 #include "common/plugs.h"
-#include "common/render_engine.h"
+#include "engine/render_engine.h"
 #include "support/egl_context.h"
 
 namespace {

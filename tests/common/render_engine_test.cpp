@@ -1,4 +1,4 @@
-#include "common/render_engine.h"
+#include "engine/render_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "common/filter.h"
-#include "common/filter_factory.h"
+#include "engine/filter_factory.h"
 #include "common/plugs.h"
 #include "support/egl_context.h"
 #include "support/log_capture.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/render_engine.h"
+#include "engine/render_engine.h"
 #include "support/egl_context.h"
 
 namespace {

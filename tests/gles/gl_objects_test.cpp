@@ -5,7 +5,7 @@
 
 #include "common/filter.h"
 #include "common/plugs.h"
-#include "common/render_engine.h"
+#include "engine/render_engine.h"
 #include "common/render_object.h"
 #include "gl_reference.h"
 #include "support/egl_context.h"

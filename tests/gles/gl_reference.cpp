@@ -5,7 +5,7 @@
 #include <random>
 
 #include "common/gles.h"
-#include "common/render_engine.h"
+#include "engine/render_engine.h"
 #include "common/render_object.h"
 #include "support/egl_context.h"
 

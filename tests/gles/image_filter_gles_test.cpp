@@ -8,7 +8,7 @@
 #include "common/engine_log.h"
 #include "common/gles.h"
 #include "common/plugs.h"
-#include "common/render_engine.h"
+#include "engine/render_engine.h"
 #include "common/render_object.h"
 #include "support/egl_context.h"
 #include "support/log_capture.h"

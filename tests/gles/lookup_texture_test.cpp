@@ -7,7 +7,7 @@
 #include "common/filter.h"
 #include "common/gles.h"
 #include "common/plugs.h"
-#include "common/render_engine.h"
+#include "engine/render_engine.h"
 #include "common/render_object.h"
 #include "support/egl_context.h"
 #include "tables/color_tables.h"

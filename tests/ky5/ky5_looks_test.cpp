@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/filter.h"
-#include "common/render_engine.h"
+#include "engine/render_engine.h"
 #include "common/render_object.h"
 #include "ky5_reference.h"
 #include "support/egl_context.h"

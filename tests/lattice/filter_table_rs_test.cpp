@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/plugs.h"
-#include "common/render_engine.h"
+#include "engine/render_engine.h"
 #include "common/render_object.h"
 #include "lattice/filter_table.h"
 #include "support/log_capture.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/plugs.h"
-#include "common/render_engine.h"
+#include "engine/render_engine.h"
 #include "common/render_object.h"
 #include "lattice/filter_table.h"
 #include "lattice_gl_support.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "common/catalogue.h"
+#include "engine/catalogue.h"
 #include "engine_reference.h"
 #include "tool_harness.h"
 

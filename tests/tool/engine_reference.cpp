@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "common/filter.h"
-#include "common/render_engine.h"
+#include "engine/render_engine.h"
 #include "common/render_object.h"
 #include "lattice/filter_table.h"
 #include "support/egl_context.h"

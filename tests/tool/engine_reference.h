@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/catalogue.h"
+#include "engine/catalogue.h"
 #include "tool_harness.h"
 
 struct Region {

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "common/catalogue.h"
+#include "engine/catalogue.h"
 #include "engine_reference.h"
 #include "lattice/filter_table.h"
 #include "tool_harness.h"

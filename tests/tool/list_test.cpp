@@ -5,10 +5,10 @@
 #include <memory>
 #include <sstream>
 
-#include "common/catalogue.h"
+#include "engine/catalogue.h"
 #include "common/filter.h"
 #include "common/plugs.h"
-#include "common/render_engine.h"
+#include "engine/render_engine.h"
 #include "support/egl_context.h"
 #include "tool_harness.h"
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/catalogue.h"
+#include "engine/catalogue.h"
 #include "lattice/filter_table.h"
 #include "runner.h"
 #include "status.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/catalogue.h"
+#include "engine/catalogue.h"
 #include "image.h"
 #include "parameters.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/catalogue.h"
+#include "engine/catalogue.h"
 #include "common/filter.h"
 #include "status.h"
 

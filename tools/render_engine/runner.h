@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "common/catalogue.h"
+#include "engine/catalogue.h"
 #include "common/filter.h"
-#include "common/render_engine.h"
+#include "engine/render_engine.h"
 #include "image.h"
 #include "status.h"
 

@@ -12,7 +12,7 @@
 #include "bridge/registration.h"
 #include "common/engine_log.h"
 #include "common/filter.h"
-#include "common/render_engine.h"
+#include "engine/render_engine.h"
 #include "common/render_object.h"
 
 namespace {

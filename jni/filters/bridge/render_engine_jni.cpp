@@ -7,7 +7,7 @@
 #include "bridge/jni_support.h"
 #include "bridge/registration.h"
 #include "common/engine_log.h"
-#include "common/render_engine.h"
+#include "engine/render_engine.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "bridge/jni_support.h"
 #include "bridge/registration.h"
 #include "common/engine_log.h"
-#include "common/render_engine.h"
+#include "engine/render_engine.h"
 #include "common/render_object.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "common/gles.h"
 #include "common/gles_utils.h"
-#include "common/render_engine.h"
+#include "common/render_type.h"
 
 namespace {
 

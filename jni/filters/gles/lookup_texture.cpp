@@ -4,7 +4,7 @@
 
 #include "common/gles.h"
 #include "common/gles_utils.h"
-#include "common/render_engine.h"
+#include "common/render_type.h"
 #include "common/shader_program.h"
 
 namespace {

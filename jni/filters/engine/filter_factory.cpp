@@ -1,4 +1,4 @@
-#include "common/filter_factory.h"
+#include "engine/filter_factory.h"
 
 #include "common/plugs.h"
 #include "common/string_copy.h"

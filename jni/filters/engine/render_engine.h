@@ -2,14 +2,9 @@
 #pragma once
 
 #include "common/export.h"
+#include "common/render_type.h"
 
 class FilterFactory;
-
-// Render type codes: which back end an engine and its render objects use.
-enum RenderType : int {
-  kRenderTypeGLES = 1,  // shader filters on GL textures
-  kRenderTypeCPU = 2,   // CPU filters on RGBA pixel buffers
-};
 
 class RE_EXPORT RenderEngine {
  public:

@@ -1,6 +1,6 @@
 // The one place where filters are registered. The registrations run in this table's
 // order during library load, so the order is fixed here and nowhere else.
-#include "common/catalogue.h"
+#include "engine/catalogue.h"
 
 #include <cstring>
 #include <iterator>

@@ -1,9 +1,9 @@
-#include "common/render_engine.h"
+#include "engine/render_engine.h"
 
 #include <new>
 
 #include "common/engine_log.h"
-#include "common/filter_factory.h"
+#include "engine/filter_factory.h"
 #include "common/string_copy.h"
 
 RenderEngine::RenderEngine(const char* path, int type)
