@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what building and testing the engine needs from Debian's packages, when missing.
+# apt waits for its lock rather than failing when another apt is running.
 set -euo pipefail
 
 packages=(
@@ -22,5 +23,5 @@ if [ "$(id -u)" -ne 0 ]; then
   sudo_cmd=(sudo)
 fi
 export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -q
-"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+"${sudo_cmd[@]}" apt-get update -q -o DPkg::Lock::Timeout=600
+"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends -o DPkg::Lock::Timeout=600 "${missing[@]}"
