@@ -3,6 +3,8 @@
 // an installed sink sees every line.
 #include "android/log.h"
 
+#include <strings.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -19,20 +21,30 @@ std::mutex gSinkMutex;
 LogSink gSink = nullptr;
 void* gSinkContext = nullptr;
 
+struct Level {
+  const char* name;
+  int priority;
+};
+const Level kLevels[] = {
+    {"verbose", ANDROID_LOG_VERBOSE}, {"debug", ANDROID_LOG_DEBUG}, {"info", ANDROID_LOG_INFO},
+    {"warn", ANDROID_LOG_WARN},       {"error", ANDROID_LOG_ERROR}, {"off", ANDROID_LOG_SILENT},
+};
+
+const Level* find_level(const char* name) {
+  for (const Level& level : kLevels) {
+    if (strcasecmp(name, level.name) == 0) return &level;
+  }
+  return nullptr;
+}
+
 int level_from_environment() {
   const char* value = std::getenv("RENDER_ENGINE_LOG");
   if (value == nullptr || *value == '\0') return ANDROID_LOG_ERROR;
-  struct Level {
-    const char* name;
-    int priority;
-  };
-  static const Level kLevels[] = {
-      {"verbose", ANDROID_LOG_VERBOSE}, {"debug", ANDROID_LOG_DEBUG}, {"info", ANDROID_LOG_INFO},
-      {"warn", ANDROID_LOG_WARN},       {"error", ANDROID_LOG_ERROR}, {"off", ANDROID_LOG_SILENT},
-  };
-  for (const Level& level : kLevels) {
-    if (std::strcmp(value, level.name) == 0) return level.priority;
-  }
+  const Level* level = find_level(value);
+  if (level != nullptr) return level->priority;
+  // A mistyped level must not pass for the default without a word.
+  std::fprintf(stderr, "W/filter_engine: RENDER_ENGINE_LOG=%s is not one of %s; showing errors only\n", value,
+               kLogLevelNames);
   return ANDROID_LOG_ERROR;
 }
 
@@ -54,6 +66,10 @@ std::string format_message(const char* format, va_list args) {
 
 }  // namespace
 
+const char kLogLevelNames[] = "verbose, debug, info, warn, error, off";
+
+bool isLogLevelName(const char* name) { return name != nullptr && find_level(name) != nullptr; }
+
 void setLogSink(LogSink sink, void* context) {
   std::lock_guard<std::mutex> lock(gSinkMutex);
   gSink = sink;
@@ -71,8 +87,7 @@ extern "C" int __android_log_print(int priority, const char* tag, const char* fo
   static const int threshold = level_from_environment();
   if (priority >= threshold) {
     const bool hasNewline = !message.empty() && message.back() == '\n';
-    std::fprintf(stderr, "%c/%s: %s%s", priority_letter(priority), tag, message.c_str(),
-                 hasNewline ? "" : "\n");
+    std::fprintf(stderr, "%c/%s: %s%s", priority_letter(priority), tag, message.c_str(), hasNewline ? "" : "\n");
   }
   std::lock_guard<std::mutex> lock(gSinkMutex);
   if (gSink != nullptr) gSink(priority, tag, message.c_str(), gSinkContext);

@@ -151,6 +151,7 @@ TEST(ToolApply, DirectoryRunProcessesEveryImage) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("3 images"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("megapixels per second"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("skipped 1 file that is not"), std::string::npos) << run.out;
   Picture outA, outB, outC;
   ASSERT_TRUE(readPng(dir / "out/a.png", &outA));
   ASSERT_TRUE(readPng(dir / "out/b.PNG", &outB));
@@ -205,4 +206,3 @@ TEST(ToolApply, DirectoryRunRefusesToWriteOverItsInput) {
   EXPECT_NE(run.err.find("would replace the originals"), std::string::npos) << run.err;
   EXPECT_EQ(readFile(dir / "a.png"), before);
 }
-

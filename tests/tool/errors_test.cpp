@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"apply", "--filter", "FxFilter", "--param", "type=2.5", "@good.png", "@out.png"},
                   {},
                   2,
-                  "value \"2.5\" for type is not a int"},
+                  "value \"2.5\" for type is not an int"},
         ErrorCase{"FloatDoesNotParse",
                   {"apply", "--filter", "SaturationFilter", "--backend", "gles", "--param", "scale=lots", "@good.png",
                    "@out.png"},
@@ -179,7 +179,34 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   2,
                   "unknown back end \"vulkan\""},
+        ErrorCase{"UndocumentedBackend",
+                  {"apply", "--filter", "NoneFilter", "--backend", "gpu", "@good.png", "@out.png"},
+                  {},
+                  2,
+                  "unknown back end \"gpu\": --backend takes gles or cpu"},
+        ErrorCase{"UnknownLogLevel",
+                  {"apply", "--filter", "NoneFilter", "@good.png", "@out.png"},
+                  {"RENDER_ENGINE_LOG=loud"},
+                  2,
+                  "RENDER_ENGINE_LOG=loud is not a log level; use one of verbose, debug, info, warn, error, off"},
+        ErrorCase{"OnePath", {"apply", "--filter", "NoneFilter", "@good.png"}, {}, 2, "got 1 path\n"},
+        ErrorCase{"GalleryWithoutOutdir", {"gallery", "@good.png"}, {}, 2, "gallery needs an OUTDIR after the image"},
         ErrorCase{"LatticeBitmapMustBePng", {"table", "--effect", "3", "@out.jpg"}, {}, 2, "name"},
         ErrorCase{"UnknownCommand", {"aply"}, {}, 2, "unknown command \"aply\""}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.label); });
 
+// Back-end names and log levels as documented, in any case.
+TEST(ToolMessages, AcceptDocumentedNamesInAnyCaseAndTellTheVersion) {
+  ScratchDir dir;
+  ASSERT_TRUE(writePng(dir / "in.png", noisePicture(5, 4, 1, true)));
+  for (const char* backend : {"GLES", "Cpu"}) {
+    const ToolRun run =
+        runTool({"apply", "--filter", "NoneFilter", "--backend", backend, dir / "in.png", dir / "out.png"},
+                {"RENDER_ENGINE_LOG=Error"});
+    EXPECT_EQ(run.exitCode, 0) << backend << ": " << run.err;
+  }
+  const ToolRun version = runTool({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out.rfind("render-engine ", 0), 0u) << version.out;
+  EXPECT_GT(version.out.size(), std::string("render-engine \n").size()) << version.out;
+}

@@ -10,6 +10,7 @@
 #include "filter_setup.h"
 #include "image_io.h"
 #include "progress.h"
+#include "text.h"
 
 namespace fs = std::filesystem;
 
@@ -119,7 +120,8 @@ int apply_directory(const Job& job, const fs::path& inputDir, const fs::path& ou
     std::printf("%zu of %zu images failed; nothing was written for them\n", images.size() - written, images.size());
   }
   if (skipped > 0)
-    std::printf("skipped %zu file%s that are not .png, .jpg or .jpeg\n", skipped, skipped == 1 ? "" : "s");
+    std::printf("skipped %s that %s not .png, .jpg or .jpeg\n", countOf(skipped, "file").c_str(),
+                skipped == 1 ? "is" : "are");
   std::printf("results in %s\n", outputDir.string().c_str());
   return code;
 }
@@ -134,7 +136,7 @@ int runApply(const std::vector<std::string>& args) {
     return report(Status::usage("apply needs --filter NAME ('render-engine list' shows them)"));
   if (parsed.positionals.size() != 2) {
     return report(Status::usage("apply takes INPUT and OUTPUT (files or directories), got " +
-                                std::to_string(parsed.positionals.size()) + " paths"));
+                                countOf(parsed.positionals.size(), "path")));
   }
   FilterRequest request;
   request.name = parsed.get("filter");

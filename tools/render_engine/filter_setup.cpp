@@ -5,6 +5,7 @@
 #include "lattice.h"
 #include "parameters.h"
 #include "suggest.h"
+#include "text.h"
 
 namespace {
 
@@ -27,12 +28,13 @@ std::string join(const std::vector<std::string>& names, const char* separator) {
 }  // namespace
 
 Status parseBackend(const std::string& text, Backend* backend) {
-  if (text == "gles" || text == "gl" || text == "gpu") {
+  const std::string name = lowerCase(text);
+  if (name == "gles") {
     *backend = Backend::kGLES;
-  } else if (text == "cpu") {
+  } else if (name == "cpu") {
     *backend = Backend::kCPU;
   } else {
-    return Status::usage("unknown back end \"" + text + "\": use --backend gles or --backend cpu");
+    return Status::usage("unknown back end \"" + text + "\": --backend takes gles or cpu");
   }
   return Status();
 }

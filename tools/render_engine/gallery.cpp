@@ -162,6 +162,12 @@ int gallery_command(const std::vector<std::string>& args, bool demo) {
     input = drawTestChart();
   } else {
     if (paths.empty() || paths.size() > 2) return report(Status::usage("gallery takes [INPUT] OUTDIR"));
+    std::error_code error;
+    if (paths.size() == 1 &&
+        (fs::is_regular_file(paths[0], error) || formatFromName(paths[0]) != ImageFormat::kUnknown)) {
+      return report(
+          Status::usage("gallery needs an OUTDIR after the image: render-engine gallery " + paths[0] + " OUTDIR"));
+    }
     directory = paths.back();
     if (paths.size() == 2) {
       status = readImage(paths[0], &input);

@@ -12,12 +12,9 @@
 #include <fstream>
 #include <iterator>
 
-namespace {
+#include "text.h"
 
-std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
+namespace {
 
 bool ends_with(const std::string& text, const std::string& suffix) {
   return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
@@ -38,7 +35,7 @@ std::string base_name(const std::string& path) {
 }  // namespace
 
 ImageFormat formatFromName(const std::string& path) {
-  const std::string name = lower(path);
+  const std::string name = lowerCase(path);
   if (ends_with(name, ".png")) return ImageFormat::kPNG;
   if (ends_with(name, ".jpg") || ends_with(name, ".jpeg")) return ImageFormat::kJPEG;
   return ImageFormat::kUnknown;

@@ -1,11 +1,13 @@
 // render-engine: applies the engine's filters and lattice looks to PNG and JPEG files on
 // either back end, and draws galleries of all of them.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "commands.h"
+#include "log_sink.h"
 #include "log_watch.h"
 #include "status.h"
 
@@ -15,6 +17,7 @@ const char kUsage[] =
     "usage: render-engine COMMAND [OPTIONS]\n"
     "\n"
     "commands:\n"
+    "  --version                     the version of the tool and its engine\n"
     "  list                          every registered filter per back end, with its parameters and types\n"
     "  apply --filter NAME [--backend gles|cpu] [--param NAME=VALUE ...]\n"
     "        [--table effect:N | --table LATTICE.png] [--roi X,Y,W,H] [--quality Q] INPUT OUTPUT\n"
@@ -33,7 +36,8 @@ const char kUsage[] =
     "--roi X,Y,W,H counts from the top left; GLES filters draw only inside it, most CPU filters ignore it.\n"
     "Without --backend a filter runs on the back end that registers it; a name on both runs on gles.\n"
     "Exit codes: 0 done, 1 bad input or a failed run, 2 bad command line, 3 no GL for --backend gles.\n"
-    "RENDER_ENGINE_LOG=debug (or verbose, info, error) shows the engine's own log on stderr.\n";
+    "RENDER_ENGINE_LOG=debug (or verbose, info, warn, error, off; any case) shows the engine's own log on\n"
+    "stderr. --version prints the tool's version.\n";
 
 // "--help" anywhere before "--", in any command.
 bool asks_for_help(const std::vector<std::string>& args) {
@@ -47,6 +51,12 @@ bool asks_for_help(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const char* logLevel = std::getenv("RENDER_ENGINE_LOG");
+  if (logLevel != nullptr && *logLevel != '\0' && !isLogLevelName(logLevel)) {
+    std::fprintf(stderr, "render-engine: RENDER_ENGINE_LOG=%s is not a log level; use one of %s\n", logLevel,
+                 kLogLevelNames);
+    return kExitUsage;
+  }
   quietEngineLogByDefault();
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) {
@@ -57,6 +67,10 @@ int main(int argc, char** argv) {
   args.erase(args.begin());
   if (command == "help" || command == "--help" || command == "-h" || asks_for_help(args)) {
     std::fputs(kUsage, stdout);
+    return kExitOk;
+  }
+  if (command == "--version" || command == "version") {
+    std::printf("render-engine %s\n", RENDER_ENGINE_VERSION);
     return kExitOk;
   }
   if (command == "list") return runList(args);

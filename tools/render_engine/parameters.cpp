@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include "text.h"
+
 namespace {
 
 const char* base_type_name(int type) {
@@ -141,7 +143,7 @@ Status parseParameterValue(const std::string& name, int type, int count, const s
   }
   if (!is_array(type)) {
     if (!parse_element(type, text, &value->bytes)) {
-      return Status::usage("value \"" + text + "\" for " + name + " is not a " + expected);
+      return Status::usage("value \"" + text + "\" for " + name + " is not " + withArticle(expected));
     }
     return Status();
   }
@@ -152,8 +154,8 @@ Status parseParameterValue(const std::string& name, int type, int count, const s
   }
   for (const std::string& part : parts) {
     if (!parse_element(type, part, &value->bytes)) {
-      return Status::usage("value \"" + text + "\" for " + name + " is not a " + expected + " (\"" + trim(part) +
-                           "\" does not parse)");
+      return Status::usage("value \"" + text + "\" for " + name + " is not " + withArticle(expected) + " (\"" +
+                           trim(part) + "\" does not parse)");
     }
   }
   return Status();

@@ -1,14 +1,10 @@
 #include "suggest.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "text.h"
 
 namespace {
-
-std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
 
 size_t edit_distance(const std::string& a, const std::string& b) {
   std::vector<size_t> row(b.size() + 1);
@@ -29,11 +25,11 @@ size_t edit_distance(const std::string& a, const std::string& b) {
 
 std::vector<std::string> nearestNames(const std::string& query, const std::vector<std::string>& candidates,
                                       size_t limit) {
-  const std::string wanted = lower(query);
+  const std::string wanted = lowerCase(query);
   const size_t allowed = std::max<size_t>(2, wanted.size() / 3);
   std::vector<std::pair<size_t, std::string>> scored;
   for (const std::string& candidate : candidates) {
-    const std::string name = lower(candidate);
+    const std::string name = lowerCase(candidate);
     size_t score = edit_distance(wanted, name);
     if (!wanted.empty() && name.find(wanted) != std::string::npos) score = std::min(score, size_t{1});
     if (score <= allowed) scored.emplace_back(score, candidate);
