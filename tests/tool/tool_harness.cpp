@@ -32,7 +32,15 @@ ToolRun spawn_tool(const std::vector<std::string>& args, const std::vector<std::
   for (std::string& arg : argStorage) argv.push_back(arg.data());
   argv.push_back(nullptr);
   std::vector<std::string> envStorage;
-  for (char** entry = environ; *entry != nullptr; ++entry) envStorage.emplace_back(*entry);
+  // The entries given replace the test's own of the same name: getenv finds the first.
+  auto given = [&](const std::string& entry) {
+    const std::string name = entry.substr(0, entry.find('=') + 1);
+    return std::any_of(environment.begin(), environment.end(),
+                       [&](const std::string& mine) { return mine.compare(0, name.size(), name) == 0; });
+  };
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    if (!given(*entry)) envStorage.emplace_back(*entry);
+  }
   envStorage.insert(envStorage.end(), environment.begin(), environment.end());
   std::vector<char*> envp;
   for (std::string& entry : envStorage) envp.push_back(entry.data());
@@ -221,4 +229,3 @@ std::vector<std::string> ScratchDir::entries() const {
   std::sort(names.begin(), names.end());
   return names;
 }
-

@@ -14,7 +14,8 @@ struct ToolRun {
   std::string err;
 };
 
-// Runs the tool with `args`; `environment` entries ("NAME=value") are added to the test's own.
+// Runs the tool with `args`; `environment` entries ("NAME=value") are added to the test's own, replacing any of the
+// same name.
 ToolRun runTool(const std::vector<std::string>& args, const std::vector<std::string>& environment = {});
 // The same with stderr on a pseudo-terminal, as in an interactive shell; `err` holds
 // what the terminal showed.
