@@ -15,9 +15,10 @@ RE_EXPORT void background_blur_filter_process(unsigned char* source, unsigned ch
 class RE_EXPORT BackgroundBlurFilterRS : public ImageFilterRS {
  public:
   static constexpr ParameterSpec kParameters[] = {
-      {"mScale", kParamFloat, 1, "focus radius as a fraction of half the image diagonal (default 1.0)"},
-      {"mCenterX", kParamInteger, 1, "focus column in pixels (default 0)"},
-      {"mCenterY", kParamInteger, 1, "focus row in pixels (default 0)"},
+      {"mScale", kParamFloat, 1, "focus radius as a fraction of half the image diagonal; 0 takes the far image alone",
+       "1.0", 0.0, 1.0, nullptr, 0, "0.25"},
+      {"mCenterX", kParamInteger, 1, "focus column in pixels (a region of interest moves it to its middle)", "0", 0.0},
+      {"mCenterY", kParamInteger, 1, "focus row in pixels (a region of interest moves it to its middle)", "0", 0.0},
   };
 
   explicit BackgroundBlurFilterRS(const char* argument);

@@ -15,7 +15,8 @@ RE_EXPORT void brightness_adjust_process(unsigned char* source, unsigned char* t
 class RE_EXPORT BrightnessFilterRS : public ImageFilterRS {
  public:
   static constexpr ParameterSpec kParameters[] = {
-      {"mScale", kParamFloat, 1, "brightness: above 0 brightens, 0 and below darken (default 1.0)"},
+      {"mScale", kParamFloat, 1, "brightness: above 0 brightens, 0 and below darken", "1.0", -1.0, 1.0, nullptr, 0,
+       "0.3"},
   };
 
   explicit BrightnessFilterRS(const char* argument);

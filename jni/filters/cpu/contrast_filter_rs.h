@@ -15,7 +15,8 @@ RE_EXPORT void contrast_adjust_process(unsigned char* source, unsigned char* tar
 class RE_EXPORT ContrastFilterRS : public ImageFilterRS {
  public:
   static constexpr ParameterSpec kParameters[] = {
-      {"mScale", kParamFloat, 1, "contrast: above 0 more, below 0 less, 0 unchanged (default 0.0)"},
+      {"mScale", kParamFloat, 1, "contrast: above 0 more, below 0 less, 0 unchanged", "0.0", -1.0, 1.0, nullptr, 0,
+       "0.6"},
   };
 
   explicit ContrastFilterRS(const char* argument);

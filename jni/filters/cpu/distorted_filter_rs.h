@@ -16,10 +16,12 @@ RE_EXPORT void distorted_adjust_process(unsigned char* source, unsigned char* ta
 class RE_EXPORT DistortedFilterRS : public ImageFilterRS {
  public:
   static constexpr ParameterSpec kParameters[] = {
-      {"mCenterX", kParamFloat, 1, "centre column as a fraction of the width, 0..1 (default 0.5)"},
-      {"mCenterY", kParamFloat, 1, "centre row as a fraction of the height, 0..1 (default 0.5)"},
-      {"mRadius", kParamFloat, 1, "its square is the circle's radius in normalised units (default sqrt 0.2)"},
-      {"mStrength", kParamFloat, 1, "swirl angle at the centre in radians (default 4.0)"},
+      {"mCenterX", kParamFloat, 1, "centre column as a fraction of the width, clamped to 0..1", "0.5", 0.0, 1.0},
+      {"mCenterY", kParamFloat, 1, "centre row as a fraction of the height, clamped to 0..1", "0.5", 0.0, 1.0},
+      {"mRadius", kParamFloat, 1, "its square is the swirl circle's radius in fractions of the image; 0 swirls nothing",
+       "0.4472136", 0.0, 1.0, nullptr, 0, "0.6"},
+      {"mStrength", kParamFloat, 1, "swirl angle at the centre in radians, negative turns the other way", "4.0", -12.6,
+       12.6},
   };
 
   explicit DistortedFilterRS(const char* argument);

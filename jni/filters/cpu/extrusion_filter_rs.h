@@ -16,9 +16,10 @@ RE_EXPORT void extrusion_process(unsigned char* source, unsigned char* target, i
 class RE_EXPORT ExtrusionFilterRS : public ImageFilterRS {
  public:
   static constexpr ParameterSpec kParameters[] = {
-      {"mCenterX", kParamFloat, 1, "centre column as a fraction of the width, 0..1 (default 0.5)"},
-      {"mCenterY", kParamFloat, 1, "centre row as a fraction of the height, 0..1 (default 0.5)"},
-      {"mStrength", kParamFloat, 1, "exponent: above 0 magnifies the middle, below 0 shrinks it (default 0.2)"},
+      {"mCenterX", kParamFloat, 1, "centre column as a fraction of the width, clamped to 0..1", "0.5", 0.0, 1.0},
+      {"mCenterY", kParamFloat, 1, "centre row as a fraction of the height, clamped to 0..1", "0.5", 0.0, 1.0},
+      {"mStrength", kParamFloat, 1, "exponent: above 0 magnifies the middle, below 0 shrinks it, 0 copies", "0.2", -1.0,
+       1.0, nullptr, 0, "0.5"},
   };
 
   explicit ExtrusionFilterRS(const char* argument);

@@ -23,7 +23,9 @@ class RE_EXPORT FilterTableRS : public ImageFilterRS {
  public:
   static constexpr ParameterSpec kParameters[] = {
       {"FilterTable", kParamLong, 1, "address of a 64 x 64 x 64 FilterTable (borrowed, not owned)"},
-      {"mStrength", kParamFloat, 1, "weight of the lattice colour against the pixel's own; 1.0 takes it alone"},
+      {"mStrength", kParamFloat, 1,
+       "weight of the lattice colour against the pixel's own; 1.0 takes it alone, outside 0..1 levels wrap", "1.0", 0.0,
+       1.0},
   };
 
   explicit FilterTableRS(const char* argument);

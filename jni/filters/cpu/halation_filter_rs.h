@@ -19,7 +19,8 @@ void halation_pixels_avx2(const unsigned char* source, unsigned char* target, in
 class RE_EXPORT HalationFilterRS : public ImageFilterRS {
  public:
   static constexpr ParameterSpec kParameters[] = {
-      {"mScale", kParamFloat, 1, "strength of the darkening towards the edges (default 1.0)"},
+      {"mScale", kParamFloat, 1, "darkening towards the edges: 1 blackens the corners, below 0 brightens instead",
+       "1.0", -1.0, 2.0, nullptr, 0, "0.6"},
   };
 
   explicit HalationFilterRS(const char* argument);

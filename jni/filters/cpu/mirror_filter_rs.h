@@ -14,8 +14,9 @@ RE_EXPORT void mirror_filter_process(unsigned char* source, unsigned char* targe
 class RE_EXPORT MirrorFilterRS : public ImageFilterRS {
  public:
   static constexpr ParameterSpec kParameters[] = {
-      {"mCenterX", kParamFloat, 1, "mirror column as a fraction of the width, 0..1 (default 0.5)"},
-      {"mCenterY", kParamFloat, 1, "mirror row as a fraction of the height, 0..1 (default 1.0: rows unchanged)"},
+      {"mCenterX", kParamFloat, 1, "mirror column as a fraction of the width, clamped to 0..1", "0.5", 0.0, 1.0},
+      {"mCenterY", kParamFloat, 1, "mirror row as a fraction of the height, clamped to 0..1; 0 and 1 keep the rows",
+       "1.0", 0.0, 1.0},
   };
 
   explicit MirrorFilterRS(const char* argument);

@@ -20,7 +20,8 @@ void saturation_pixels_avx2(const unsigned char* source, unsigned char* target, 
 class RE_EXPORT SaturationFilterRS : public ImageFilterRS {
  public:
   static constexpr ParameterSpec kParameters[] = {
-      {"mScale", kParamFloat, 1, "saturation change: 0 unchanged, -1 grey, 1 doubled (default 1.0)"},
+      {"mScale", kParamFloat, 1, "saturation change: 0 unchanged, -1 grey, 1 doubles the distance from the luma", "1.0",
+       -1.0, 3.0},
   };
 
   explicit SaturationFilterRS(const char* argument);

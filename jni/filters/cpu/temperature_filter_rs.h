@@ -17,7 +17,8 @@ RE_EXPORT void temperature_adjust_process(unsigned char* source, unsigned char* 
 class RE_EXPORT TemperatureFilterRS : public ImageFilterRS {
  public:
   static constexpr ParameterSpec kParameters[] = {
-      {"mScale", kParamFloat, 1, "colour temperature: above 0 warmer, below 0 cooler (default 0.0)"},
+      {"mScale", kParamFloat, 1, "colour temperature: above 0 warmer, below 0 cooler; beyond -1 and 1 levels wrap",
+       "0.0", -1.0, 1.0, nullptr, 0, "0.7"},
   };
 
   explicit TemperatureFilterRS(const char* argument);

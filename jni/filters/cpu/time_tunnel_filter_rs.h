@@ -20,9 +20,10 @@ void timetunnel_map(unsigned char* source, unsigned char* target, int width, int
 class RE_EXPORT TimeTunnelFilterRS : public ImageFilterRS {
  public:
   static constexpr ParameterSpec kParameters[] = {
-      {"mCenterX", kParamFloat, 1, "centre column as a fraction of the width, 0..1 (default 0.5)"},
-      {"mCenterY", kParamFloat, 1, "centre row as a fraction of the height, 0..1 (default 0.5)"},
-      {"mRadius", kParamFloat, 1, "ellipse radius in normalised units (default sqrt 0.2)"},
+      {"mCenterX", kParamFloat, 1, "centre column as a fraction of the width, clamped to 0..1", "0.5", 0.0, 1.0},
+      {"mCenterY", kParamFloat, 1, "centre row as a fraction of the height, clamped to 0..1", "0.5", 0.0, 1.0},
+      {"mRadius", kParamFloat, 1, "its square is the tunnel ellipse's radius in fractions of the image", "0.4472136",
+       0.0, 1.5, nullptr, 0, "0.3"},
   };
 
   explicit TimeTunnelFilterRS(const char* argument);

@@ -35,15 +35,6 @@
 #include "gles/ky5_time_filter_gles.h"
 #include "gles/ky5_toy_filter_gles.h"
 #include "gles/ky5_vignette_filter_gles.h"
-#include "gles/multiple1_filter_gles.h"
-#include "gles/multiple2_filter_gles.h"
-#include "gles/multiple3_filter_gles.h"
-#include "gles/multiple4_filter_gles.h"
-#include "gles/multiple5_filter_gles.h"
-#include "gles/multiple6_filter_gles.h"
-#include "gles/multiple7_filter_gles.h"
-#include "gles/multiple8_filter_gles.h"
-#include "gles/multiple9_filter_gles.h"
 #include "gles/multiple10_filter_gles.h"
 #include "gles/multiple11_filter_gles.h"
 #include "gles/multiple12_filter_gles.h"
@@ -53,60 +44,117 @@
 #include "gles/multiple16_filter_gles.h"
 #include "gles/multiple17_filter_gles.h"
 #include "gles/multiple18_filter_gles.h"
+#include "gles/multiple1_filter_gles.h"
+#include "gles/multiple2_filter_gles.h"
+#include "gles/multiple3_filter_gles.h"
+#include "gles/multiple4_filter_gles.h"
+#include "gles/multiple5_filter_gles.h"
+#include "gles/multiple6_filter_gles.h"
+#include "gles/multiple7_filter_gles.h"
+#include "gles/multiple8_filter_gles.h"
+#include "gles/multiple9_filter_gles.h"
 #include "gles/saturation_filter_gles.h"
 
 namespace {
 
 const CatalogueEntry kCatalogue[] = {
-    {Backend::kGLES, "NoneFilter", createNoneFilterGL, kNoParameters},
-    {Backend::kGLES, "SaturationFilter", createSaturationFilterGL, parameterList(SaturationFilterGL::kParameters)},
-    {Backend::kGLES, "FxFilter", createFxFilterGL, parameterList(FxFilterGL::kParameters)},
-    {Backend::kGLES, "Multiple1Filter", createMultiple1FilterGL, kNoParameters},
-    {Backend::kGLES, "Multiple2Filter", createMultiple2FilterGL, kNoParameters},
-    {Backend::kGLES, "Multiple3Filter", createMultiple3FilterGL, kNoParameters},
-    {Backend::kGLES, "Multiple4Filter", createMultiple4FilterGL, kNoParameters},
-    {Backend::kGLES, "Multiple5Filter", createMultiple5FilterGL, kNoParameters},
-    {Backend::kGLES, "Multiple6Filter", createMultiple6FilterGL, kNoParameters},
-    {Backend::kGLES, "Multiple7Filter", createMultiple7FilterGL, kNoParameters},
-    {Backend::kGLES, "Multiple8Filter", createMultiple8FilterGL, kNoParameters},
-    {Backend::kGLES, "Multiple9Filter", createMultiple9FilterGL, kNoParameters},
-    {Backend::kGLES, "Multiple10Filter", createMultiple10FilterGL, kNoParameters},
-    {Backend::kGLES, "Multiple11Filter", createMultiple11FilterGL, kNoParameters},
-    {Backend::kGLES, "Multiple12Filter", createMultiple12FilterGL, kNoParameters},
-    {Backend::kGLES, "Multiple13Filter", createMultiple13FilterGL, kNoParameters},
-    {Backend::kGLES, "Multiple14Filter", createMultiple14FilterGL, kNoParameters},
-    {Backend::kGLES, "Multiple15Filter", createMultiple15FilterGL, kNoParameters},
-    {Backend::kGLES, "Multiple16Filter", createMultiple16FilterGL, kNoParameters},
-    {Backend::kGLES, "Multiple17Filter", createMultiple17FilterGL, kNoParameters},
-    {Backend::kGLES, "Multiple18Filter", createMultiple18FilterGL, kNoParameters},
-    {Backend::kGLES, "Ky5BlackWhiteFilterGL", createKy5BlackWhiteFilterGL, kNoParameters},
-    {Backend::kGLES, "Ky5BrightnessFilterGL", createKy5BrightnessFilterGL, kNoParameters},
-    {Backend::kGLES, "Ky5FilllightFilterGL", createKy5FilllightFilterGL, kNoParameters},
-    {Backend::kGLES, "Ky5GreenHouseFilterGL", createKy5GreenHouseFilterGL, kNoParameters},
-    {Backend::kGLES, "Ky5LomoFilterGL", createKy5LomoFilterGL, kNoParameters},
-    {Backend::kGLES, "Ky5MoonlightFilterGL", createKy5MoonlightFilterGL, kNoParameters},
-    {Backend::kGLES, "Ky5MultiplyFilterGL", createKy5MultiplyFilterGL, kNoParameters},
-    {Backend::kGLES, "Ky5PrintFilterGL", createKy5PrintFilterGL, kNoParameters},
-    {Backend::kGLES, "Ky5PROFilterGL", createKy5PROFilterGL, kNoParameters},
-    {Backend::kGLES, "Ky5ReminisenceFilterGL", createKy5ReminisenceFilterGL, kNoParameters},
-    {Backend::kGLES, "Ky5ShiftFilterGL", createKy5ShiftFilterGL, kNoParameters},
-    {Backend::kGLES, "Ky5SunnyFilterGL", createKy5SunnyFilterGL, kNoParameters},
-    {Backend::kGLES, "Ky5TimeFilterGL", createKy5TimeFilterGL, kNoParameters},
-    {Backend::kGLES, "Ky5ToyFilterGL", createKy5ToyFilterGL, kNoParameters},
-    {Backend::kGLES, "Ky5VignetteFilterGL", createKy5VignetteFilterGL, kNoParameters},
-    {Backend::kCPU, "NoneFilter", createNoneFilterRS, kNoParameters},
-    {Backend::kCPU, "BrightnessFilter", createBrightnessFilterRS, parameterList(BrightnessFilterRS::kParameters)},
-    {Backend::kCPU, "ContrastFilter", createContrastFilterRS, parameterList(ContrastFilterRS::kParameters)},
-    {Backend::kCPU, "SaturationFilter", createSaturationFilterRS, parameterList(SaturationFilterRS::kParameters)},
-    {Backend::kCPU, "HalationFilter", createHalationFilterRS, parameterList(HalationFilterRS::kParameters)},
-    {Backend::kCPU, "BackgroundBlurFilter", createBackgroundBlurFilterRS, parameterList(BackgroundBlurFilterRS::kParameters)},
-    {Backend::kCPU, "FilterTable", createFilterTableRS, parameterList(FilterTableRS::kParameters)},
-    {Backend::kCPU, "TimeTunnelFilter", createTimeTunnelFilterRS, parameterList(TimeTunnelFilterRS::kParameters)},
-    {Backend::kCPU, "DistortedFilter", createDistortedFilterRS, parameterList(DistortedFilterRS::kParameters)},
-    {Backend::kCPU, "ExtrusionFilter", createExtrusionFilterRS, parameterList(ExtrusionFilterRS::kParameters)},
-    {Backend::kCPU, "MirrorFilter", createMirrorFilterRS, parameterList(MirrorFilterRS::kParameters)},
-    {Backend::kCPU, "TemperatureFilter", createTemperatureFilterRS, parameterList(TemperatureFilterRS::kParameters)},
-    {Backend::kGLES, "FilterTable", createFilterTableGL, parameterList(FilterTableGL::kParameters)},
+    {Backend::kGLES, "NoneFilter", createNoneFilterGL, kNoParameters, "draws the source unchanged"},
+    {Backend::kGLES, "SaturationFilter", createSaturationFilterGL, parameterList(SaturationFilterGL::kParameters),
+     "moves every channel away from the luma (or towards it) by 1 + scale"},
+    {Backend::kGLES, "FxFilter", createFxFilterGL, parameterList(FxFilterGL::kParameters),
+     "recolours through one of the nine built-in 16 x 16 x 16 colour tables, chosen by type"},
+    {Backend::kGLES, "Multiple1Filter", createMultiple1FilterGL, kNoParameters,
+     "Vintage colour table: blacks lifted to teal, cream highlights"},
+    {Backend::kGLES, "Multiple2Filter", createMultiple2FilterGL, kNoParameters,
+     "black and white: luma stretched 1.74 times around mid-grey"},
+    {Backend::kGLES, "Multiple3Filter", createMultiple3FilterGL, kNoParameters,
+     "Instant colour table: deep blacks, warm yellowed highlights"},
+    {Backend::kGLES, "Multiple4Filter", createMultiple4FilterGL, kNoParameters,
+     "Bleach colour table: muted colours, neutral greys kept"},
+    {Backend::kGLES, "Multiple5Filter", createMultiple5FilterGL, kNoParameters,
+     "cross-processed (XProcess table) and then tone curve 5"},
+    {Backend::kGLES, "Multiple6Filter", createMultiple6FilterGL, kNoParameters,
+     "BlueCrush colour table: blacks lifted to navy, yellowed highlights"},
+    {Backend::kGLES, "Multiple7Filter", createMultiple7FilterGL, kNoParameters,
+     "Instant table, shadows lifted through the maximum channel, then tone curve 7"},
+    {Backend::kGLES, "Multiple8Filter", createMultiple8FilterGL, kNoParameters,
+     "cross-processed (XProcess table) and then tone curve 8"},
+    {Backend::kGLES, "Multiple9Filter", createMultiple9FilterGL, kNoParameters,
+     "Instant colour table and then tone curve 9"},
+    {Backend::kGLES, "Multiple10Filter", createMultiple10FilterGL, kNoParameters,
+     "Instant colour table and then tone curve 10"},
+    {Backend::kGLES, "Multiple11Filter", createMultiple11FilterGL, kNoParameters,
+     "tone curve 11, then the shadows deepened through the maximum channel"},
+    {Backend::kGLES, "Multiple12Filter", createMultiple12FilterGL, kNoParameters,
+     "vibrance lowered (-75), tone curve 12, contrast stretched 1.3 times"},
+    {Backend::kGLES, "Multiple13Filter", createMultiple13FilterGL, kNoParameters,
+     "Instant table, tone curve 13, then shadows lifted through the maximum channel"},
+    {Backend::kGLES, "Multiple14Filter", createMultiple14FilterGL, kNoParameters,
+     "BlueCrush colour table and then tone curve 14"},
+    {Backend::kGLES, "Multiple15Filter", createMultiple15FilterGL, kNoParameters,
+     "saturation 1.68 times, then red and green lifted and blue lowered in the mid-tones"},
+    {Backend::kGLES, "Multiple16Filter", createMultiple16FilterGL, kNoParameters,
+     "tone curve 16 on the source colours"},
+    {Backend::kGLES, "Multiple17Filter", createMultiple17FilterGL, kNoParameters,
+     "Washout colour table (faded, drained colours) and then tone curve 17"},
+    {Backend::kGLES, "Multiple18Filter", createMultiple18FilterGL, kNoParameters,
+     "Instant colour table and then tone curve 18"},
+    {Backend::kGLES, "Ky5BlackWhiteFilterGL", createKy5BlackWhiteFilterGL, kNoParameters,
+     "black and white: luma 1.33 times, edge vignette, a little more contrast"},
+    {Backend::kGLES, "Ky5BrightnessFilterGL", createKy5BrightnessFilterGL, kNoParameters,
+     "70 % cross-process blend, then a brightening tone table"},
+    {Backend::kGLES, "Ky5FilllightFilterGL", createKy5FilllightFilterGL, kNoParameters,
+     "fill light: brightening tone table, saturation +39 %, a little warmer"},
+    {Backend::kGLES, "Ky5GreenHouseFilterGL", createKy5GreenHouseFilterGL, kNoParameters,
+     "70 % cross-process blend with a green-blue colour balance shift"},
+    {Backend::kGLES, "Ky5LomoFilterGL", createKy5LomoFilterGL, kNoParameters,
+     "lomo: full cross-process, saturation -50 %, a light multiply"},
+    {Backend::kGLES, "Ky5MoonlightFilterGL", createKy5MoonlightFilterGL, kNoParameters,
+     "moonlight: 26 % cross-process, saturation -20 %, shifted towards blue"},
+    {Backend::kGLES, "Ky5MultiplyFilterGL", createKy5MultiplyFilterGL, kNoParameters,
+     "brightening tone table, a darkening vignette, the tone table again"},
+    {Backend::kGLES, "Ky5PrintFilterGL", createKy5PrintFilterGL, kNoParameters,
+     "print: saturation -50 %, then a brightening tone table"},
+    {Backend::kGLES, "Ky5PROFilterGL", createKy5PROFilterGL, kNoParameters,
+     "33 % cross-process blend, then a gentle brightening tone table"},
+    {Backend::kGLES, "Ky5ReminisenceFilterGL", createKy5ReminisenceFilterGL, kNoParameters,
+     "faded sepia memory: contrast lowered, warm tint, per-channel levels, vignette"},
+    {Backend::kGLES, "Ky5ShiftFilterGL", createKy5ShiftFilterGL, kNoParameters,
+     "colour accent: keeps reds, oranges, yellows and magentas, greys every other hue"},
+    {Backend::kGLES, "Ky5SunnyFilterGL", createKy5SunnyFilterGL, kNoParameters,
+     "sunny: saturation +23 %, then a brightening tone table"},
+    {Backend::kGLES, "Ky5TimeFilterGL", createKy5TimeFilterGL, kNoParameters,
+     "old photograph: toned luma tinted warm brown"},
+    {Backend::kGLES, "Ky5ToyFilterGL", createKy5ToyFilterGL, kNoParameters,
+     "toy camera: S-shaped tone table, saturation +46 %, shifted towards blue"},
+    {Backend::kGLES, "Ky5VignetteFilterGL", createKy5VignetteFilterGL, kNoParameters,
+     "darkened corners (vignette) and saturation +57 %"},
+    {Backend::kCPU, "NoneFilter", createNoneFilterRS, kNoParameters, "copies the source unchanged"},
+    {Backend::kCPU, "BrightnessFilter", createBrightnessFilterRS, parameterList(BrightnessFilterRS::kParameters),
+     "brightness by a power curve of the levels"},
+    {Backend::kCPU, "ContrastFilter", createContrastFilterRS, parameterList(ContrastFilterRS::kParameters),
+     "contrast by a sine-shaped curve around the identity"},
+    {Backend::kCPU, "SaturationFilter", createSaturationFilterRS, parameterList(SaturationFilterRS::kParameters),
+     "moves every channel away from the luma (or towards it) by 1 + mScale"},
+    {Backend::kCPU, "HalationFilter", createHalationFilterRS, parameterList(HalationFilterRS::kParameters),
+     "darkens towards the edges and corners, more with a larger mScale"},
+    {Backend::kCPU, "BackgroundBlurFilter", createBackgroundBlurFilterRS,
+     parameterList(BackgroundBlurFilterRS::kParameters),
+     "keeps a focus circle sharp and blends into the far (blurred) image outside it"},
+    {Backend::kCPU, "FilterTable", createFilterTableRS, parameterList(FilterTableRS::kParameters),
+     "recolours through a 64 x 64 x 64 colour lattice (a look or a .cube file)"},
+    {Backend::kCPU, "TimeTunnelFilter", createTimeTunnelFilterRS, parameterList(TimeTunnelFilterRS::kParameters),
+     "keeps an ellipse around the centre and pulls the outside onto its rim"},
+    {Backend::kCPU, "DistortedFilter", createDistortedFilterRS, parameterList(DistortedFilterRS::kParameters),
+     "swirls the image around the centre, most at the centre"},
+    {Backend::kCPU, "ExtrusionFilter", createExtrusionFilterRS, parameterList(ExtrusionFilterRS::kParameters),
+     "bulges the middle out (positive strength) or pinches it in"},
+    {Backend::kCPU, "MirrorFilter", createMirrorFilterRS, parameterList(MirrorFilterRS::kParameters),
+     "mirrors the larger side of a column (and a row) onto the smaller side"},
+    {Backend::kCPU, "TemperatureFilter", createTemperatureFilterRS, parameterList(TemperatureFilterRS::kParameters),
+     "colour temperature: warmer or cooler mid-tones"},
+    {Backend::kGLES, "FilterTable", createFilterTableGL, parameterList(FilterTableGL::kParameters),
+     "recolours through a 64 x 64 x 64 colour lattice (a look or a .cube file), trilinearly"},
 };
 
 PlugNode* gRegisteredNodes[std::size(kCatalogue)];
@@ -140,4 +188,12 @@ const CatalogueEntry* findCatalogueEntry(Backend backend, const char* name) {
 
 ParameterList baseParameters(Backend backend) {
   return backend == Backend::kGLES ? parameterList(ImageFilterGL::kParameters) : kNoParameters;
+}
+
+const ParameterSpec* findParameterSpec(const CatalogueEntry& entry, const char* name) {
+  int index = findParameter(entry.parameters, name);
+  if (index >= 0) return &entry.parameters.specs[index];
+  const ParameterList base = baseParameters(entry.backend);
+  index = findParameter(base, name);
+  return index >= 0 ? &base.specs[index] : nullptr;
 }

@@ -14,6 +14,7 @@ struct CatalogueEntry {
   const char* name;
   PlugCreateFunc create;
   ParameterList parameters;  // the filter's own, without those of its back end's base
+  const char* description;   // one line: what the filter does to a picture
 };
 
 // Every registration in the order it is made at load time.
@@ -24,3 +25,7 @@ const CatalogueEntry* findCatalogueEntry(Backend backend, const char* name);
 
 // The parameters every filter of `backend` inherits from its base.
 ParameterList baseParameters(Backend backend);
+
+// The description of `name` among the entry's own parameters and then its base's, or
+// null when the filter has no such parameter.
+const ParameterSpec* findParameterSpec(const CatalogueEntry& entry, const char* name);

@@ -3,16 +3,21 @@
 // 8 WashoutColor, anything else Vintage).
 #pragma once
 
+#include <iterator>
+
 #include "common/parameter_spec.h"
 #include "gles/image_filter_gles.h"
 #include "gles/lookup_texture.h"
 
 class RE_EXPORT FxFilterGL : public ImageFilterGL {
  public:
+  static constexpr ParameterChoice kTypes[] = {
+      {0, "Vintage"}, {1, "Instant"},  {2, "Bleach"},  {3, "BlueCrush"},    {4, "BWContrast"},
+      {5, "Punch"},   {6, "XProcess"}, {7, "Washout"}, {8, "WashoutColor"},
+  };
   static constexpr ParameterSpec kParameters[] = {
-      {"type", kParamInteger, 1,
-       "colour table: 1 Instant, 2 Bleach, 3 BlueCrush, 4 BWContrast, 5 Punch, "
-       "6 XProcess, 7 Washout, 8 WashoutColor, other Vintage"},
+      {"type", kParamInteger, 1, "the colour table to apply; a value not listed takes Vintage", "0", 0, 8, kTypes,
+       std::size(kTypes), "6"},
   };
 
   explicit FxFilterGL(const char* argument);

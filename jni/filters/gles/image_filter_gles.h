@@ -12,8 +12,10 @@
 class RE_EXPORT ImageFilterGL : public Filter {
  public:
   static constexpr ParameterSpec kParameters[] = {
-      {"posVertices", kParamFloatArray, 8, "quad corner positions as (x, y) pairs"},
-      {"texVertices", kParamFloatArray, 8, "texture coordinates of the quad corners"},
+      {"posVertices", kParamFloatArray, 8, "quad corner positions as (x, y) pairs in clip space",
+       "-1,-1,1,-1,-1,1,1,1"},
+      {"texVertices", kParamFloatArray, 8, "texture coordinates of the quad corners, as (s, t) pairs",
+       "0,1,1,1,0,0,1,0", 0.0, 1.0},
   };
 
   // Needs a current GL context; the argument is not used.

@@ -9,7 +9,8 @@
 class RE_EXPORT SaturationFilterGL : public ImageFilterGL {
  public:
   static constexpr ParameterSpec kParameters[] = {
-      {"scale", kParamFloat, 1, "saturation change: 0 keeps, -1 gives grey, 1 doubles the distance from the luma"},
+      {"scale", kParamFloat, 1, "saturation change: 0 keeps, -1 gives grey, 1 doubles the distance from the luma",
+       "0.0", -1.0, 3.0, nullptr, 0, "1.0"},
   };
 
   explicit SaturationFilterGL(const char* argument);
