@@ -48,7 +48,9 @@ const BlockText kBlocks[] = {
      "  return vec4(result, color.a);\n"
      "}\n"},
     {kKy5Vignette2, 0,
-     "vec4 calVignette2(vec4 color, vec2 coord, float strength) {\n"
+     "uniform vec4 u_imagePlacement;\n"
+     "vec4 calVignette2(vec4 color, vec2 texcoord, float strength) {\n"
+     "  vec2 coord = u_imagePlacement.xy + texcoord * u_imagePlacement.zw;\n"
      "  float d = (coord.x - 0.5) * (coord.x - 0.5) + (coord.y - 0.5) * (coord.y - 0.5);\n"
      "  float s = d / 0.5 * strength;\n"
      "  return vec4(color.rgb - vec3(s), color.a);\n"

@@ -18,14 +18,17 @@ constexpr const char* kFile = "jni/filters/gles/image_filter_gles";
 constexpr float kDefaultPosVertices[8] = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f};
 // Texture row 0 lands at the top of the drawn quad.
 constexpr float kDefaultTexVertices[8] = {0.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f};
+// The image is the whole picture.
+constexpr float kDefaultImagePlacement[4] = {0.0f, 0.0f, 1.0f, 1.0f};
 
-enum ParameterIndex { kPosVertices = 0, kTexVertices = 1 };
+enum ParameterIndex { kPosVertices = 0, kTexVertices = 1, kImagePlacement = 2 };
 
 }  // namespace
 
 ImageFilterGL::ImageFilterGL(const char* /*argument*/) : ready2D(false), readyOES(false), framebuffer(0) {
   std::memcpy(posVertices, kDefaultPosVertices, sizeof(posVertices));
   std::memcpy(texVertices, kDefaultTexVertices, sizeof(texVertices));
+  std::memcpy(imagePlacement, kDefaultImagePlacement, sizeof(imagePlacement));
   glGenFramebuffers(1, &framebuffer);
   CHECK_GL("glGenFramebuffers");
 }
@@ -43,6 +46,9 @@ void ImageFilterGL::setParameters(const char* name, void* value) {
       break;
     case kTexVertices:
       std::memcpy(texVertices, value, sizeof(texVertices));
+      break;
+    case kImagePlacement:
+      std::memcpy(imagePlacement, value, sizeof(imagePlacement));
       break;
     default:
       break;
@@ -139,6 +145,9 @@ void ImageFilterGL::draw(ShaderProgram* program, RenderObject* source, RenderObj
   } else {
     program->setViewport(roi.getLeft(), roi.getTop(), roi.getWidth(), roi.getHeight());
   }
+  // Looks that depend on the place in the picture read it through this uniform.
+  program->setHostValue4f("u_imagePlacement", imagePlacement[0], imagePlacement[1], imagePlacement[2],
+                          imagePlacement[3]);
   updateParameters(program);
   program->setRenderTarget("tex_sampler", 0, static_cast<int>(source->getTexture()), source->getTarget());
   program->endScene();

@@ -16,6 +16,9 @@ class RE_EXPORT ImageFilterGL : public Filter {
        "-1,-1,1,-1,-1,1,1,1"},
       {"texVertices", kParamFloatArray, 8, "texture coordinates of the quad corners, as (s, t) pairs",
        "0,1,1,1,0,0,1,0", 0.0, 1.0},
+      {"imagePlacement", kParamFloatArray, 4,
+       "where this image sits in a larger picture drawn in tiles: x, y, width, height as fractions of the picture",
+       "0,0,1,1", 0.0, 1.0},
   };
 
   // Needs a current GL context; the argument is not used.
@@ -52,6 +55,7 @@ class RE_EXPORT ImageFilterGL : public Filter {
   Rect roi;
   float posVertices[8];
   float texVertices[8];
+  float imagePlacement[4];
   std::mutex mutex;
 };
 
