@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/catalogue.h"
 #include "common/filter.h"
+#include "engine/catalogue.h"
 #include "engine/render_engine.h"
 #include "image.h"
 #include "status.h"
@@ -41,6 +41,10 @@ class Runner {
   virtual Status run(Filter* filter, const Image& input, const Roi* roi, Image* output, double* seconds) = 0;
   // A line naming what the back end runs on.
   virtual std::string description() const = 0;
+  // GLES draws images larger than tileEdge x tileEdge (or than the GL's textures) in
+  // tiles of at most that size; 0 tiles only what the GL cannot draw whole. The CPU back
+  // end has no limit and ignores it.
+  virtual void setTileSize(int /*tileEdge*/) {}
 };
 
 std::unique_ptr<Runner> makeCpuRunner();

@@ -1,11 +1,13 @@
 // The GLES back end on the tool's headless context. Images go up as textures with their
 // top row first; the filters draw them upright for a bottom-left framebuffer origin, so
 // the result is read back bottom row first and turned into an image top row first.
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
 #include "common/gles.h"
 #include "common/render_object.h"
+#include "engine/tiled_renderer.h"
 #include "gl_context.h"
 #include "log_watch.h"
 #include "runner.h"
@@ -47,11 +49,7 @@ class GlesRunner : public Runner {
   }
 
   Status run(Filter* filter, const Image& input, const Roi* roi, Image* output, double* seconds) override {
-    if (input.width > gl->maxTextureSize() || input.height > gl->maxTextureSize()) {
-      return Status::failure("the image is " + std::to_string(input.width) + " x " + std::to_string(input.height) +
-                             ", larger than this GL's textures (" + std::to_string(gl->maxTextureSize()) +
-                             "); try --backend cpu");
-    }
+    if (needsTiles(input)) return runTiled(filter, input, roi, output, seconds);
     while (glGetError() != GL_NO_ERROR) {
     }
     LogWatch watch;
@@ -79,7 +77,32 @@ class GlesRunner : public Runner {
 
   std::string description() const override { return "GLES (" + gl->description() + ")"; }
 
+  void setTileSize(int tileEdge) override { tileSize = tileEdge; }
+
  private:
+  bool needsTiles(const Image& input) const {
+    const int limit = tileSize > 0 ? std::min(tileSize, gl->maxTextureSize()) : gl->maxTextureSize();
+    return input.width > limit || input.height > limit;
+  }
+
+  Status runTiled(Filter* filter, const Image& input, const Roi* roi, Image* output, double* seconds) {
+    if (roi != nullptr) {
+      return Status::failure("the image is drawn in tiles (" + std::to_string(input.width) + " x " +
+                             std::to_string(input.height) + " is larger than a tile), which --roi cannot take part in");
+    }
+    LogWatch watch;
+    output->resize(input.width, input.height);
+    TiledRenderer tiles(tileSize, tileSize);
+    const auto start = std::chrono::steady_clock::now();
+    const bool drawn = tiles.process(filter, input.rgba.data(), output->rgba.data(), input.width, input.height);
+    *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    tiles.release();
+    if (!drawn || !watch.errors().empty()) {
+      return Status::failure(std::string(filter->getName()) + " failed on GLES tiles:\n    " + watch.summary());
+    }
+    return Status();
+  }
+
   Status readBack(RenderObject& target, Image* pixels) {
     if (framebuffer == 0) glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -102,6 +125,7 @@ class GlesRunner : public Runner {
   std::unique_ptr<HeadlessGL> gl;  // declared first: destroyed after the engine and framebuffer
   RenderEngine engine;
   GLuint framebuffer = 0;
+  int tileSize = 0;
 };
 
 }  // namespace
