@@ -9,6 +9,7 @@ packages=(
   openjdk-17-jdk-headless junit5
   googletest libgtest-dev libbenchmark-dev
   libpng-dev libjpeg62-turbo-dev
+  libhwy-dev
 )
 
 missing=()

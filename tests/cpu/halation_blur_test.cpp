@@ -5,8 +5,8 @@
 
 #include "cpu/background_blur_filter_rs.h"
 #include "cpu/halation_filter_rs.h"
-#include "cpu/pixel_math.h"
 #include "cpu_images.h"
+#include "simd/pixel_loops.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -50,9 +50,8 @@ uint8_t halated(uint8_t c, int x, int y, int w, int h, float scale) {
   return uint8_t(unsigned(p));
 }
 
-TEST(Halation, BothPathsMatchThePixelFormula) {
+TEST(Halation, PlainLoopAndFilterRoutineMatchThePixelFormula) {
   const float inf = std::numeric_limits<float>::infinity();
-  // Widths on both sides of the column-term table (4096) and of the eight-pixel vector.
   for (auto [w, h] : {std::pair{301, 7}, std::pair{8, 3}, std::pair{5, 2}, std::pair{4096, 2}, std::pair{4105, 2}}) {
     const Image source = randomImage(w, h, uint32_t(31 + w));
     for (float scale : {1.0f, -0.5f, 0.37f, 3.0f, inf, -inf, std::numeric_limits<float>::quiet_NaN()}) {
@@ -65,13 +64,9 @@ TEST(Halation, BothPathsMatchThePixelFormula) {
               {halated(s.r, x, y, w, h, scale), halated(s.g, x, y, w, h, scale), halated(s.b, x, y, w, h, scale), s.a});
         }
       }
-      Image scalar(w, h), vector(w, h);
-      halation_pixels_scalar(source.bytes.data(), scalar.data(), w, h, scale);
-      ASSERT_EQ(scalar.bytes, expected.bytes) << w << "x" << h << " " << scale;
-      if (cpu_has_avx2()) {
-        halation_pixels_avx2(source.bytes.data(), vector.data(), w, h, scale);
-        ASSERT_EQ(vector.bytes, expected.bytes) << "avx2, " << w << "x" << h << " " << scale;
-      }
+      Image plain(w, h);
+      halation_rows_plain(source.bytes.data(), plain.data(), w, h, 0, h, scale);
+      ASSERT_EQ(plain.bytes, expected.bytes) << w << "x" << h << " " << scale;
       Image inPlace = source;
       halation_adjust_process(inPlace.data(), inPlace.data(), w, h, scale);
       ASSERT_EQ(inPlace.bytes, expected.bytes) << "in place, " << w << "x" << h << " " << scale;

@@ -1,17 +1,16 @@
-// Brightness, contrast, temperature and saturation: table entries, pixels, and the fast
-// table loop against the plain one.
+// Brightness, contrast, temperature and saturation: table entries and pixels. The vector
+// kernels are held to the plain loops in tests/simd.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
 #include "cpu/brightness_filter_rs.h"
-#include "cpu/channel_table_loop.h"
 #include "cpu/contrast_filter_rs.h"
-#include "cpu/pixel_math.h"
 #include "cpu/saturation_filter_rs.h"
 #include "cpu/temperature_filter_rs.h"
 #include "cpu_images.h"
+#include "simd/pixel_loops.h"
 
 namespace {
 
@@ -132,33 +131,20 @@ TEST(ToneFilters, DefaultsOfContrastAndTemperatureAreTheIdentity) {
   }
 }
 
-// The pair-table loop must give the plain loop's bytes: sizes below and above the point
-// where it starts, the streaming size, odd pixel offsets and in place.
-TEST(ChannelTableLoop, MatchesThePlainLoop) {
-  std::mt19937 generator(5);
-  unsigned char red[256], green[256], blue[256];
-  for (int i = 0; i < 256; ++i) {
-    red[i] = uint8_t(generator());
-    green[i] = uint8_t(generator());
-    blue[i] = uint8_t(generator());
-  }
-  struct Size {
-    int64_t pixels;
-    int offset;  // pixels from the start of the buffer
-  };
-  const Size sizes[] = {{1, 0}, {7, 1}, {65535, 0}, {65536, 0}, {70001, 3}, {4194304 + 21, 0}, {4194304 + 5, 7}};
-  ChannelTableLoop loop;
-  for (const Size& size : sizes) {
-    Image source = randomImage(int(size.pixels + size.offset), 1, uint32_t(size.pixels));
-    Image expected = source;
-    Image fast = source;
-    const int64_t at = size.offset * 4;
-    apply_channel_tables(source.data() + at, expected.data() + at, size.pixels, red, green, blue);
-    loop.run(source.data() + at, fast.data() + at, size.pixels, red, green, blue);
-    ASSERT_EQ(fast.bytes, expected.bytes) << size.pixels << " pixels at " << size.offset;
-    Image inPlace = source;
-    loop.run(inPlace.data() + at, inPlace.data() + at, size.pixels, red, green, blue);
-    ASSERT_EQ(inPlace.bytes, expected.bytes) << "in place, " << size.pixels << " pixels at " << size.offset;
+// A filter keeps its tables while "mScale" keeps its value; every change, NaN included,
+// must reach the next run.
+TEST(ToneFilters, EachChangeOfTheScaleReachesTheNextRun) {
+  const Image source = randomImage(40, 3, 8);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (const char* name : {"BrightnessFilter", "ContrastFilter", "TemperatureFilter"}) {
+    auto reused = cpuFilter(name);
+    for (float scale : {0.5f, 0.5f, -0.75f, nan, nan, 0.5f, 2.0f}) {
+      auto fresh = cpuFilter(name);
+      setFloat(*fresh, "mScale", scale);
+      setFloat(*reused, "mScale", scale);
+      EXPECT_EQ(runFilter(*reused, source, Image(40, 3)).bytes, runFilter(*fresh, source, Image(40, 3)).bytes)
+          << name << " " << scale;
+    }
   }
 }
 
@@ -227,7 +213,7 @@ TEST(Saturation, ZeroKeepsEveryPixel) {
   EXPECT_EQ(runFilter(*filter, source, Image(301, 17)).bytes, source.bytes);
 }
 
-TEST(Saturation, BothPathsMatchThePixelFormula) {
+TEST(Saturation, PlainLoopAndFilterRoutineMatchThePixelFormula) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
   const Image source = randomImage(257, 19, 23);  // not a multiple of eight pixels
@@ -237,37 +223,12 @@ TEST(Saturation, BothPathsMatchThePixelFormula) {
     for (int y = 0; y < 19; ++y) {
       for (int x = 0; x < 257; ++x) expected.set(x, y, saturated(source.at(x, y), factor));
     }
-    Image scalar(257, 19), vector(257, 19);
-    saturation_pixels_scalar(source.bytes.data(), scalar.data(), count, factor);
-    ASSERT_EQ(scalar.bytes, expected.bytes) << factor;
-    if (cpu_has_avx2()) {
-      saturation_pixels_avx2(source.bytes.data(), vector.data(), count, factor);
-      ASSERT_EQ(vector.bytes, expected.bytes) << "avx2, " << factor;
-    }
+    Image plain(257, 19);
+    saturation_plain(source.bytes.data(), plain.data(), count, factor);
+    ASSERT_EQ(plain.bytes, expected.bytes) << factor;
     Image inPlace = source;
     saturation_filter_process(inPlace.data(), inPlace.data(), 257, 19, factor);
     ASSERT_EQ(inPlace.bytes, expected.bytes) << "in place, " << factor;
-  }
-}
-
-TEST(Saturation, EveryColourOfASweepMatchesOnBothPaths) {
-  // All 2^24 colours would be slow under the sanitizers; every R and G with a spread of B.
-  Image sweep(256, 256 * 9);
-  for (int b = 0; b < 9; ++b) {
-    for (int g = 0; g < 256; ++g) {
-      for (int r = 0; r < 256; ++r)
-        sweep.set(r, b * 256 + g, {uint8_t(r), uint8_t(g), uint8_t(b * 31 + 7), uint8_t(r ^ g)});
-    }
-  }
-  const int64_t count = int64_t(sweep.width) * sweep.height;
-  for (float factor : {2.0f, 0.5f, -1.0f}) {
-    Image scalar(sweep.width, sweep.height), vector(sweep.width, sweep.height);
-    saturation_pixels_scalar(sweep.bytes.data(), scalar.data(), count, factor);
-    saturation_pixels_avx2(sweep.bytes.data(), vector.data(), count, factor);
-    ASSERT_EQ(vector.bytes, scalar.bytes) << factor;
-    for (int i = 0; i < count; i += 997) {
-      ASSERT_EQ(scalar.at(i % 256, i / 256), saturated(sweep.at(i % 256, i / 256), factor)) << factor << " " << i;
-    }
   }
 }
 

@@ -8,10 +8,7 @@
 
 #include "common/render_object.h"
 #include "cpu/pixel_math.h"
-
-#if RE_HAVE_AVX2_KERNELS
-#include <immintrin.h>
-#endif
+#include "simd/pixel_kernels.h"
 
 namespace {
 
@@ -31,68 +28,6 @@ int64_t below_root(int64_t limit) {
   while (a > 0 && a * a >= limit) --a;
   while ((a + 1) * (a + 1) < limit) ++a;
   return a;
-}
-
-// Ring pixels x0 .. x1 - 1 of one row, pixel x being (x - cx)^2 + offset squared units past
-// the inner circle (offset = dy^2 - inner), of a ring `band` units wide: each channel moves
-// that fraction of the way from the target's value to the source's, alpha comes from the
-// source. All of them lie inside the outer circle, so every value fits 32 bits.
-void blend_run_scalar(unsigned char* target, const unsigned char* source, int64_t x0, int64_t x1, int64_t cx,
-                      int64_t offset, float band) {
-  for (int64_t x = x0; x < x1; ++x) {
-    unsigned char* d = target + x * 4;
-    const unsigned char* s = source + x * 4;
-    const float t = static_cast<float>((x - cx) * (x - cx) + offset) / band;
-    for (int c = 0; c < 3; ++c) {
-      d[c] = truncate_to_byte(static_cast<float>(s[c] - d[c]) * t + static_cast<float>(d[c]));
-    }
-    d[3] = s[3];
-  }
-}
-
-#if RE_HAVE_AVX2_KERNELS
-
-// The same eight pixels at a time; the same bytes.
-__attribute__((target("avx2"))) void blend_run_avx2(unsigned char* target, const unsigned char* source, int64_t x0,
-                                                    int64_t x1, int64_t cx, int64_t offset, float band) {
-  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  const __m256i offsets = _mm256_set1_epi32(static_cast<int>(offset));
-  const __m256 bands = _mm256_set1_ps(band);
-  const __m256i low = _mm256_set1_epi32(0xff);
-  const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xff000000u));
-  const __m256 zero = _mm256_setzero_ps();
-  const __m256 top = _mm256_set1_ps(255.0f);
-  int64_t x = x0;
-  for (; x + 8 <= x1; x += 8) {
-    const __m256i dx = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(x - cx)), lanes);
-    const __m256 t = _mm256_div_ps(_mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_mullo_epi32(dx, dx), offsets)), bands);
-    const __m256i sp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + x * 4));
-    const __m256i dp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(target + x * 4));
-    auto channel = [&](int shift) __attribute__((target("avx2"))) {
-      const __m256i sc = _mm256_and_si256(_mm256_srli_epi32(sp, shift), low);
-      const __m256i dc = _mm256_and_si256(_mm256_srli_epi32(dp, shift), low);
-      const __m256 v =
-          _mm256_add_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_sub_epi32(sc, dc)), t), _mm256_cvtepi32_ps(dc));
-      return _mm256_slli_epi32(_mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(v, zero), top)), shift);
-    };
-    const __m256i out = _mm256_or_si256(_mm256_or_si256(channel(0), channel(8)),
-                                        _mm256_or_si256(channel(16), _mm256_and_si256(sp, alpha)));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + x * 4), out);
-  }
-  blend_run_scalar(target, source, x, x1, cx, offset, band);
-}
-
-#endif
-
-void blend_run(unsigned char* target, const unsigned char* source, int64_t x0, int64_t x1, int64_t cx, int64_t offset,
-               float band) {
-#if RE_HAVE_AVX2_KERNELS
-  if (cpu_has_avx2()) {
-    blend_run_avx2(target, source, x0, x1, cx, offset, band);
-    return;
-  }
-#endif
-  blend_run_scalar(target, source, x0, x1, cx, offset, band);
 }
 
 // The inner squared radius for a focus radius of `scale` half diagonals, limited so that nine
@@ -135,7 +70,7 @@ void background_blur_filter_process(unsigned char* source, unsigned char* target
       if (dx >= -keep && dx <= keep) {
         // Inside the focus: the target keeps its pixels.
       } else if (dx >= -reach && dx <= reach) {
-        blend_run(d, s, x, end, cx, dy2 - inner, band);
+        ring_blend(d, s, x, end, cx, dy2 - inner, band);
       } else if (s != d) {
         for (int64_t i = x; i < end; ++i) copy_pixel(d + i * 4, s + i * 4);
       }

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "cpu/pixel_math.h"
+#include "simd/pixel_kernels.h"
 
 void brightness_adjust_init(unsigned char* table, float scale) {
   if (table == nullptr) return;
@@ -30,7 +31,7 @@ void brightness_adjust_init(unsigned char* table, float scale) {
 void brightness_adjust_process(unsigned char* source, unsigned char* target, int width, int height,
                                unsigned char* table) {
   if (source == nullptr || target == nullptr || table == nullptr) return;
-  apply_channel_tables(source, target, pixel_count(width, height), table, table, table);
+  channel_tables(source, target, pixel_count(width, height), table, table, table);
 }
 
 BrightnessFilterRS::BrightnessFilterRS(const char* argument) : ImageFilterRS(argument), toneTable{}, mScale(1.0f) {}
@@ -47,9 +48,9 @@ void BrightnessFilterRS::process(RenderObject* source, RenderObject* target) {
   std::lock_guard<std::mutex> lock(filterMutex);
   Frame frame;
   if (!openFrame(kClass, source, target, &frame)) return;
-  brightness_adjust_init(toneTable, mScale);
+  if (builtScale.changeTo(mScale)) brightness_adjust_init(toneTable, mScale);
   logSummary(kClass, frame);
-  tableLoop.run(frame.src, frame.dst, pixel_count(frame.width, frame.height), toneTable, toneTable, toneTable);
+  channel_tables(frame.src, frame.dst, pixel_count(frame.width, frame.height), toneTable, toneTable, toneTable);
   logStep(kClass, 5);
 }
 

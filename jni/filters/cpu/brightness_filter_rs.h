@@ -2,8 +2,8 @@
 #pragma once
 
 #include "common/parameter_spec.h"
-#include "cpu/channel_table_loop.h"
 #include "cpu/image_filter_rs.h"
+#include "cpu/table_scale.h"
 
 // Fills 256 entries of `table`: positive scales brighten, 0 and below darken; the top
 // entry is 254 in both branches.
@@ -29,7 +29,7 @@ class RE_EXPORT BrightnessFilterRS : public ImageFilterRS {
  private:
   unsigned char toneTable[256];
   float mScale;
-  ChannelTableLoop tableLoop;
+  TableScale builtScale;
 };
 
 RE_EXPORT void* createBrightnessFilterRS(const char* argument);

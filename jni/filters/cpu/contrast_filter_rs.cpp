@@ -4,6 +4,7 @@
 #include <new>
 
 #include "cpu/pixel_math.h"
+#include "simd/pixel_kernels.h"
 
 void contrast_adjust_init(unsigned char* table, float scale) {
   if (table == nullptr) return;
@@ -19,7 +20,7 @@ void contrast_adjust_init(unsigned char* table, float scale) {
 void contrast_adjust_process(unsigned char* source, unsigned char* target, int width, int height,
                              unsigned char* table) {
   if (source == nullptr || target == nullptr || table == nullptr) return;
-  apply_channel_tables(source, target, pixel_count(width, height), table, table, table);
+  channel_tables(source, target, pixel_count(width, height), table, table, table);
 }
 
 // Starts at the identity, so a process before any setParameters leaves the colours alone.
@@ -37,9 +38,9 @@ void ContrastFilterRS::process(RenderObject* source, RenderObject* target) {
   std::lock_guard<std::mutex> lock(filterMutex);
   Frame frame;
   if (!openFrame(kClass, source, target, &frame)) return;
-  contrast_adjust_init(toneTable, mScale);
+  if (builtScale.changeTo(mScale)) contrast_adjust_init(toneTable, mScale);
   logSummary(kClass, frame);
-  tableLoop.run(frame.src, frame.dst, pixel_count(frame.width, frame.height), toneTable, toneTable, toneTable);
+  channel_tables(frame.src, frame.dst, pixel_count(frame.width, frame.height), toneTable, toneTable, toneTable);
   logStep(kClass, 5);
 }
 

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "common/parameter_spec.h"
-#include "cpu/channel_table_loop.h"
 #include "cpu/image_filter_rs.h"
+#include "cpu/table_scale.h"
 
 // Fills 256 entries of `table`: positive scales spread the tones from the middle, negative
 // ones pull them together, 0 gives the identity.
@@ -29,7 +29,7 @@ class RE_EXPORT ContrastFilterRS : public ImageFilterRS {
  private:
   unsigned char toneTable[256];
   float mScale;
-  ChannelTableLoop tableLoop;
+  TableScale builtScale;
 };
 
 RE_EXPORT void* createContrastFilterRS(const char* argument);

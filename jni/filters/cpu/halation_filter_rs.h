@@ -10,12 +10,6 @@
 RE_EXPORT void halation_adjust_process(unsigned char* source, unsigned char* target, int width, int height,
                                        float scale);
 
-// The two paths behind halation_adjust_process (sizes of at least 1), visible to the tests
-// that hold them to the same bytes: the formula one pixel at a time, and (where
-// cpu_has_avx2()) eight at a time.
-void halation_pixels_scalar(const unsigned char* source, unsigned char* target, int width, int height, float scale);
-void halation_pixels_avx2(const unsigned char* source, unsigned char* target, int width, int height, float scale);
-
 class RE_EXPORT HalationFilterRS : public ImageFilterRS {
  public:
   static constexpr ParameterSpec kParameters[] = {

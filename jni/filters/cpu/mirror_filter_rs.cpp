@@ -4,6 +4,7 @@
 #include <new>
 
 #include "cpu/pixel_math.h"
+#include "simd/pixel_kernels.h"
 
 namespace {
 
@@ -21,11 +22,6 @@ inline int64_t mirrored(int64_t v, int64_t c, int64_t half) {
 inline void copy_forward(unsigned char* to, const unsigned char* from, int64_t count) {
   if (to == from) return;
   for (int64_t i = 0; i < count; ++i) copy_pixel(to + i * 4, from + i * 4);
-}
-
-// to[i] = from[-i] for `count` pixels.
-inline void copy_reversed(unsigned char* to, const unsigned char* from, int64_t count) {
-  for (int64_t i = 0; i < count; ++i) copy_pixel(to + i * 4, from - i * 4);
 }
 
 }  // namespace
@@ -50,8 +46,8 @@ void mirror_filter_process(unsigned char* source, unsigned char* target, int wid
     // In place, a reflected row reads a row that is only ever copied onto itself, and a
     // reflected column reads a column that is never written; so the order below is safe.
     copy_forward(to + keepBegin * 4, from + keepBegin * 4, keepEnd - keepBegin);
-    copy_reversed(to, from + 2 * cx * 4, keepBegin);
-    copy_reversed(to + keepEnd * 4, from + (2 * cx - keepEnd) * 4, w - keepEnd);
+    reverse_pixels(to, from + 2 * cx * 4, keepBegin);
+    reverse_pixels(to + keepEnd * 4, from + (2 * cx - keepEnd) * 4, w - keepEnd);
   }
 }
 

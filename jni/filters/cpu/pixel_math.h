@@ -5,23 +5,7 @@
 #include <memory>
 #include <new>
 
-// clamp(truncate(v)) to 0..255 for every value where truncation is defined; NaN and values
-// beyond the int range are clamped before converting, so no conversion is undefined (NaN
-// gives 0). The vector kernels do the same with a max against 0 followed by a min against 255.
-inline unsigned char truncate_to_byte(float v) {
-  float c = v > 0.0f ? v : 0.0f;
-  c = c < 255.0f ? c : 255.0f;
-  return static_cast<unsigned char>(static_cast<int>(c));
-}
-
-inline unsigned char truncate_to_byte(double v) {
-  double c = v > 0.0 ? v : 0.0;
-  c = c < 255.0 ? c : 255.0;
-  return static_cast<unsigned char>(static_cast<int>(c));
-}
-
-// An integer limited to 0..255.
-inline unsigned char clamp_to_byte(int v) { return static_cast<unsigned char>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
+#include "simd/byte_conversions.h"
 
 // width x height, or 0 when either side is below 1.
 inline int64_t pixel_count(int width, int height) {
@@ -33,19 +17,6 @@ inline float clamp_unit(float v) {
   float c = v > 0.0f ? v : 0.0f;
   return c < 1.0f ? c : 1.0f;
 }
-
-// Whether the AVX2 kernels may run: x86-64 processors that have AVX2 (checked once). The
-// kernels give exactly the bytes of the scalar loops they stand in for.
-#if defined(__x86_64__) && defined(__GNUC__)
-#define RE_HAVE_AVX2_KERNELS 1
-inline bool cpu_has_avx2() {
-  static const bool kHas = __builtin_cpu_supports("avx2");
-  return kHas;
-}
-#else
-#define RE_HAVE_AVX2_KERNELS 0
-inline bool cpu_has_avx2() { return false; }
-#endif
 
 // True when the two runs of `bytes` bytes share any byte: such a target cannot be written
 // while the source is still being read at other positions.

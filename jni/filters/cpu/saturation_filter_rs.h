@@ -12,11 +12,6 @@
 RE_EXPORT void saturation_filter_process(unsigned char* source, unsigned char* target, int width, int height,
                                          float factor);
 
-// The two paths behind saturation_filter_process, visible to the tests that hold them to
-// the same bytes: the formula one pixel at a time, and (where cpu_has_avx2()) eight at a time.
-void saturation_pixels_scalar(const unsigned char* source, unsigned char* target, int64_t count, float factor);
-void saturation_pixels_avx2(const unsigned char* source, unsigned char* target, int64_t count, float factor);
-
 class RE_EXPORT SaturationFilterRS : public ImageFilterRS {
  public:
   static constexpr ParameterSpec kParameters[] = {

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "cpu/pixel_math.h"
+#include "simd/pixel_kernels.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ void temperature_adjust_process(unsigned char* source, unsigned char* target, in
   if (source == nullptr || target == nullptr || redTable == nullptr || greenTable == nullptr || blueTable == nullptr) {
     return;
   }
-  apply_channel_tables(source, target, pixel_count(width, height), redTable, greenTable, blueTable);
+  channel_tables(source, target, pixel_count(width, height), redTable, greenTable, blueTable);
 }
 
 TemperatureFilterRS::TemperatureFilterRS(const char* argument)
@@ -54,9 +55,9 @@ void TemperatureFilterRS::process(RenderObject* source, RenderObject* target) {
   std::lock_guard<std::mutex> lock(filterMutex);
   Frame frame;
   if (!openFrame(kClass, source, target, &frame)) return;
-  temperature_adjust_init(redTable, greenTable, blueTable, mScale);
+  if (builtScale.changeTo(mScale)) temperature_adjust_init(redTable, greenTable, blueTable, mScale);
   logSummary(kClass, frame);
-  tableLoop.run(frame.src, frame.dst, pixel_count(frame.width, frame.height), redTable, greenTable, blueTable);
+  channel_tables(frame.src, frame.dst, pixel_count(frame.width, frame.height), redTable, greenTable, blueTable);
   logStep(kClass, 5);
 }
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "common/parameter_spec.h"
-#include "cpu/channel_table_loop.h"
 #include "cpu/image_filter_rs.h"
+#include "cpu/table_scale.h"
 
 // Fills 256 entries of each table. The shift k * i * (255 - i) is largest in the middle
 // tones and 0 at both ends; every entry is limited to 0..255.
@@ -33,7 +33,7 @@ class RE_EXPORT TemperatureFilterRS : public ImageFilterRS {
   unsigned char greenTable[256];
   unsigned char blueTable[256];
   float mScale;
-  ChannelTableLoop tableLoop;
+  TableScale builtScale;
 };
 
 RE_EXPORT void* createTemperatureFilterRS(const char* argument);

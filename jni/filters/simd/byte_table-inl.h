@@ -1,0 +1,89 @@
+// Per-target lookup of byte lanes in a 256-entry byte table, included once per target by
+// each vector source. Arm64 NEON looks up in four 64-byte register quartets (TBL, then TBX
+// for the other three); the other targets choose among the sixteen 16-byte blocks of the
+// table with a tree of blends on bits 4 to 7 of the index.
+#if defined(RENDER_ENGINE_SIMD_BYTE_TABLE_INL_H_) == defined(HWY_TARGET_TOGGLE)
+#ifdef RENDER_ENGINE_SIMD_BYTE_TABLE_INL_H_
+#undef RENDER_ENGINE_SIMD_BYTE_TABLE_INL_H_
+#else
+#define RENDER_ENGINE_SIMD_BYTE_TABLE_INL_H_
+#endif
+
+#include <cstdint>
+#include <cstring>
+
+#include "hwy/highway.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace render_engine_simd {
+namespace HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+// The scalar target runs the plain loops instead.
+#if HWY_TARGET != HWY_SCALAR
+
+#if HWY_TARGET == HWY_NEON && HWY_ARCH_ARM_A64
+
+class ByteTable {
+ public:
+  explicit ByteTable(const uint8_t* entries)
+      : quartets{vld1q_u8_x4(entries), vld1q_u8_x4(entries + 64), vld1q_u8_x4(entries + 128),
+                 vld1q_u8_x4(entries + 192)} {}
+
+  // Indices past a quartet's 64 bytes leave the lane as it is; each step moves the index
+  // 64 bytes on, wrapping the ones already served out of range.
+  HWY_INLINE hn::Vec128<uint8_t> LookUp(hn::Full128<uint8_t>, hn::Vec128<uint8_t> index) const {
+    const uint8x16_t step = vdupq_n_u8(64);
+    uint8x16_t i = index.raw;
+    uint8x16_t r = vqtbl4q_u8(quartets[0], i);
+    i = vsubq_u8(i, step);
+    r = vqtbx4q_u8(r, quartets[1], i);
+    i = vsubq_u8(i, step);
+    r = vqtbx4q_u8(r, quartets[2], i);
+    i = vsubq_u8(i, step);
+    r = vqtbx4q_u8(r, quartets[3], i);
+    return hn::Vec128<uint8_t>{r};
+  }
+
+ private:
+  uint8x16x4_t quartets[4];
+};
+
+#else
+
+class ByteTable {
+ public:
+  // A private copy, which the target of a kernel can never alias.
+  explicit ByteTable(const uint8_t* entries) { std::memcpy(copy, entries, sizeof(copy)); }
+
+  template <class D>
+  HWY_INLINE hn::Vec<D> LookUp(D d, hn::Vec<D> index) const {
+    return Blocks<4>(d, copy, hn::And(index, hn::Set(d, uint8_t{0x0F})), index);
+  }
+
+ private:
+  // The entries of the 16 << levels bytes at `entries` for the low index bits `low`.
+  template <int kLevels, class D>
+  static HWY_INLINE hn::Vec<D> Blocks(D d, const uint8_t* entries, hn::Vec<D> low, hn::Vec<D> index) {
+    if constexpr (kLevels == 0) {
+      return hn::TableLookupBytes(hn::LoadDup128(d, entries), low);
+    } else {
+      constexpr int kHalf = 8 << kLevels;
+      const hn::Vec<D> lower = Blocks<kLevels - 1>(d, entries, low, index);
+      const hn::Vec<D> upper = Blocks<kLevels - 1>(d, entries + kHalf, low, index);
+      return hn::IfThenElse(hn::TestBit(index, hn::Set(d, uint8_t{kHalf})), upper, lower);
+    }
+  }
+
+  HWY_ALIGN uint8_t copy[256];
+};
+
+#endif
+
+#endif
+
+}  // namespace HWY_NAMESPACE
+}  // namespace render_engine_simd
+HWY_AFTER_NAMESPACE();
+
+#endif

@@ -1,0 +1,183 @@
+#include "simd/pixel_kernels.h"
+
+#include <memory>
+#include <new>
+
+#include "simd/highway_config.h"
+#include "simd/pixel_loops.h"
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "simd/pixel_kernels.cpp"
+#include "hwy/foreach_target.h"  // IWYU pragma: keep
+#include "hwy/highway.h"
+#include "simd/byte_table-inl.h"
+#include "simd/rgba_runs-inl.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace render_engine_simd {
+namespace HWY_NAMESPACE {
+
+// The scalar target is the plain loop itself: one lane buys nothing.
+#if HWY_TARGET == HWY_SCALAR
+
+void ChannelTables(const uint8_t* source, uint8_t* target, int64_t count, const uint8_t* red, const uint8_t* green,
+                   const uint8_t* blue) {
+  channel_tables_plain(source, target, count, red, green, blue);
+}
+
+void Saturation(const uint8_t* source, uint8_t* target, int64_t count, float factor) {
+  saturation_plain(source, target, count, factor);
+}
+
+void HalationRows(const uint8_t* source, uint8_t* target, int width, int height, int firstRow, int endRow,
+                  float scale) {
+  halation_rows_plain(source, target, width, height, firstRow, endRow, scale);
+}
+
+void RingBlend(uint8_t* target, const uint8_t* source, int64_t x0, int64_t x1, int64_t cx, int64_t offset, float band) {
+  ring_blend_plain(target, source, x0, x1, cx, offset, band);
+}
+
+void ReversePixels(uint8_t* to, const uint8_t* from, int64_t count) { reverse_pixels_plain(to, from, count); }
+
+#else
+
+// The channels as planes, one byte lane per pixel: each through its own table.
+void ChannelTables(const uint8_t* source, uint8_t* target, int64_t count, const uint8_t* red, const uint8_t* green,
+                   const uint8_t* blue) {
+  const hn::ScalableTag<uint8_t> d;
+  const ByteTable redTable(red), greenTable(green), blueTable(blue);
+  ForEachPixelGroup(hn::Lanes(d), source, target, count, [&](const uint8_t* s, uint8_t* t, int64_t) HWY_ATTR {
+    hn::Vec<decltype(d)> r, g, b, a;
+    hn::LoadInterleaved4(d, s, r, g, b, a);
+    hn::StoreInterleaved4(redTable.LookUp(d, r), greenTable.LookUp(d, g), blueTable.LookUp(d, b), a, d, t);
+  });
+}
+
+void Saturation(const uint8_t* source, uint8_t* target, int64_t count, float factor) {
+  const FloatTag df;
+  const PixelTag d;
+  const FloatVec f = hn::Set(df, factor);
+  ForEachPixelGroup(hn::Lanes(d), source, target, count, [&](const uint8_t* s, uint8_t* t, int64_t) HWY_ATTR {
+    const PixelVec p = LoadPixels(s);
+    const PixelVec r = ChannelOf<0>(p), g = ChannelOf<1>(p), b = ChannelOf<2>(p);
+    const PixelVec y = hn::ShiftRight<16>(hn::Add(
+        hn::Add(hn::Mul(r, hn::Set(d, 19595u)), hn::Mul(g, hn::Set(d, 38470u))), hn::Mul(b, hn::Set(d, 7471u))));
+    const FloatVec luma = hn::ConvertTo(df, hn::BitCast(IntTag(), y));
+    auto channel = [&](PixelVec c) HWY_ATTR {
+      const FloatVec offset = hn::ConvertTo(df, hn::BitCast(IntTag(), hn::Sub(c, y)));
+      return TruncateToByte(hn::Add(hn::Mul(offset, f), luma));
+    };
+    StorePixels(PixelsOf(channel(r), channel(g), channel(b), p), t);
+  });
+}
+
+// f = 1 - k (u^2 + v^2) for one group of columns, u^2 taken from the column terms.
+HWY_INLINE FloatVec HalationFactor(const float* columnTerms, FloatVec k, FloatVec rowTerm) {
+  const FloatTag df;
+  return hn::Sub(hn::Set(df, 1.0f), hn::Mul(k, hn::Add(hn::LoadU(df, columnTerms), rowTerm)));
+}
+
+void HalationRows(const uint8_t* source, uint8_t* target, int width, int height, int firstRow, int endRow,
+                  float scale) {
+  const FloatTag df;
+  const size_t lanes = hn::Lanes(df);
+  // u^2 of every column, padded to whole vectors: it does not depend on the row.
+  const size_t padded = (static_cast<size_t>(width) + lanes - 1) / lanes * lanes;
+  std::unique_ptr<float[]> columnTerms(new (std::nothrow) float[padded]);
+  if (columnTerms == nullptr) {
+    halation_rows_plain(source, target, width, height, firstRow, endRow, scale);
+    return;
+  }
+  const float w = static_cast<float>(width);
+  for (size_t x = 0; x < padded; ++x) {
+    const float u = static_cast<float>(x) / w - 0.5f;
+    columnTerms[x] = u * u;
+  }
+  const FloatVec k = hn::Set(df, scale * 4.0f);
+  for (int y = firstRow; y < endRow; ++y) {
+    const float v = static_cast<float>(y) / static_cast<float>(height) - 0.5f;
+    const FloatVec rowTerm = hn::Set(df, v * v);
+    const int64_t row = static_cast<int64_t>(y) * width * 4;
+    ForEachPixelGroup(lanes, source + row, target + row, width, [&](const uint8_t* s, uint8_t* t, int64_t x) HWY_ATTR {
+      const FloatVec f = HalationFactor(columnTerms.get() + x, k, rowTerm);
+      const PixelVec p = LoadPixels(s);
+      auto channel = [&](FloatVec c) HWY_ATTR { return TruncateToByte(hn::Mul(c, f)); };
+      StorePixels(
+          PixelsOf(channel(ChannelAsFloat<0>(p)), channel(ChannelAsFloat<1>(p)), channel(ChannelAsFloat<2>(p)), p), t);
+    });
+  }
+}
+
+void RingBlend(uint8_t* target, const uint8_t* source, int64_t x0, int64_t x1, int64_t cx, int64_t offset, float band) {
+  if (x1 <= x0) return;
+  const IntTag di;
+  const FloatTag df;
+  const auto lanes = hn::Iota(di, 0);
+  const auto offsets = hn::Set(di, static_cast<int32_t>(offset));
+  const FloatVec bands = hn::Set(df, band);
+  ForEachPixelGroup(
+      hn::Lanes(di), source + x0 * 4, target + x0 * 4, x1 - x0, [&](const uint8_t* s, uint8_t* t, int64_t i) HWY_ATTR {
+        const auto dx = hn::Add(hn::Set(di, static_cast<int32_t>(x0 + i - cx)), lanes);
+        const FloatVec fraction = hn::Div(hn::ConvertTo(df, hn::Add(hn::Mul(dx, dx), offsets)), bands);
+        const PixelVec sp = LoadPixels(s);
+        const PixelVec tp = LoadPixels(t);
+        auto channel = [&](FloatVec from, FloatVec to)
+                           HWY_ATTR { return TruncateToByte(hn::Add(hn::Mul(hn::Sub(to, from), fraction), from)); };
+        StorePixels(PixelsOf(channel(ChannelAsFloat<0>(tp), ChannelAsFloat<0>(sp)),
+                             channel(ChannelAsFloat<1>(tp), ChannelAsFloat<1>(sp)),
+                             channel(ChannelAsFloat<2>(tp), ChannelAsFloat<2>(sp)), sp),
+                    t);
+      });
+}
+
+void ReversePixels(uint8_t* to, const uint8_t* from, int64_t count) {
+  const PixelTag d;
+  const int64_t lanes = static_cast<int64_t>(hn::Lanes(d));
+  int64_t i = 0;
+  for (; i + lanes <= count; i += lanes) {
+    StorePixels(hn::Reverse(d, LoadPixels(from - (i + lanes - 1) * 4)), to + i * 4);
+  }
+  reverse_pixels_plain(to + i * 4, from - i * 4, count - i);
+}
+
+#endif
+
+}  // namespace HWY_NAMESPACE
+}  // namespace render_engine_simd
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace render_engine_simd {
+
+HWY_EXPORT(ChannelTables);
+HWY_EXPORT(Saturation);
+HWY_EXPORT(HalationRows);
+HWY_EXPORT(RingBlend);
+HWY_EXPORT(ReversePixels);
+
+}  // namespace render_engine_simd
+
+void channel_tables(const unsigned char* source, unsigned char* target, int64_t count, const unsigned char* red,
+                    const unsigned char* green, const unsigned char* blue) {
+  HWY_DYNAMIC_DISPATCH(render_engine_simd::ChannelTables)(source, target, count, red, green, blue);
+}
+
+void saturation_pixels(const unsigned char* source, unsigned char* target, int64_t count, float factor) {
+  HWY_DYNAMIC_DISPATCH(render_engine_simd::Saturation)(source, target, count, factor);
+}
+
+void halation_rows(const unsigned char* source, unsigned char* target, int width, int height, int firstRow, int endRow,
+                   float scale) {
+  HWY_DYNAMIC_DISPATCH(render_engine_simd::HalationRows)(source, target, width, height, firstRow, endRow, scale);
+}
+
+void ring_blend(unsigned char* target, const unsigned char* source, int64_t x0, int64_t x1, int64_t cx, int64_t offset,
+                float band) {
+  HWY_DYNAMIC_DISPATCH(render_engine_simd::RingBlend)(target, source, x0, x1, cx, offset, band);
+}
+
+void reverse_pixels(unsigned char* to, const unsigned char* from, int64_t count) {
+  HWY_DYNAMIC_DISPATCH(render_engine_simd::ReversePixels)(to, from, count);
+}
+#endif

@@ -1,0 +1,15 @@
+// The pixel kernels of the CPU filters at vector speed: each gives exactly the bytes of its
+// plain loop in simd/pixel_loops.h (same arguments, same promises), on the best vector
+// target of the processor it runs on, chosen at run time.
+#pragma once
+
+#include <cstdint>
+
+void channel_tables(const unsigned char* source, unsigned char* target, int64_t count, const unsigned char* red,
+                    const unsigned char* green, const unsigned char* blue);
+void saturation_pixels(const unsigned char* source, unsigned char* target, int64_t count, float factor);
+void halation_rows(const unsigned char* source, unsigned char* target, int width, int height, int firstRow, int endRow,
+                   float scale);
+void ring_blend(unsigned char* target, const unsigned char* source, int64_t x0, int64_t x1, int64_t cx, int64_t offset,
+                float band);
+void reverse_pixels(unsigned char* to, const unsigned char* from, int64_t count);

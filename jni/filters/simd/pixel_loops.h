@@ -1,0 +1,30 @@
+// The plain pixel loops, one pixel after another: the reference that every vector target of
+// simd/pixel_kernels.h is tested against, and what its scalar target runs. Buffers are RGBA,
+// 4 bytes per pixel; unless said otherwise, source and target may be the same buffer.
+#pragma once
+
+#include <cstdint>
+
+// target[i] = (red[R], green[G], blue[B], A) of source[i] for `count` pixels.
+void channel_tables_plain(const unsigned char* source, unsigned char* target, int64_t count, const unsigned char* red,
+                          const unsigned char* green, const unsigned char* blue);
+
+// Each channel c of `count` pixels becomes clamp(truncate((c - Y) * factor + Y)) with the
+// integer luma Y = (19595 R + 38470 G + 7471 B) >> 16; alpha is copied.
+void saturation_plain(const unsigned char* source, unsigned char* target, int64_t count, float factor);
+
+// Rows firstRow .. endRow - 1 of a width x height image (both buffers point at its first
+// pixel): each channel times f = 1 - 4 scale (u^2 + v^2), u = x / width - 0.5 and
+// v = y / height - 0.5, clamped to 0..255 and truncated; alpha is copied.
+void halation_rows_plain(const unsigned char* source, unsigned char* target, int width, int height, int firstRow,
+                         int endRow, float scale);
+
+// Ring pixels x0 .. x1 - 1 of one row (both buffers point at the row's first pixel), pixel x
+// lying (x - cx)^2 + offset squared units past the inner circle of a ring `band` units wide:
+// each channel moves that fraction of the way from the target's value to the source's, and
+// alpha comes from the source. Every squared distance must fit 32 bits.
+void ring_blend_plain(unsigned char* target, const unsigned char* source, int64_t x0, int64_t x1, int64_t cx,
+                      int64_t offset, float band);
+
+// to[i] = from[-i] for `count` pixels; the two runs must not overlap.
+void reverse_pixels_plain(unsigned char* to, const unsigned char* from, int64_t count);

@@ -1,0 +1,16 @@
+// Which vector targets the pixel kernels can run on this processor, and which one they run.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// The compiled targets that this processor runs, best first; the plain loops' scalar target
+// is always last.
+std::vector<int64_t> simd_runnable_targets();
+// A target's name ("AVX2", "NEON", "SVE2", "SCALAR" ...).
+const char* simd_target_name(int64_t target);
+// The name of the target that the kernels dispatch to now.
+const char* simd_dispatched_target();
+// Makes the kernels dispatch to `target`, one of simd_runnable_targets(); 0 lets them choose
+// the best again. For tests and measurements: not to be called while kernels run.
+void simd_force_target(int64_t target);

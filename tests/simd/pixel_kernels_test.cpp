@@ -1,0 +1,207 @@
+// Every vector target compiled in and runnable here gives the plain loop's bytes: all 256
+// levels, random images of awkward sizes at odd byte offsets, separate and in place, and
+// NaN, infinite and huge parameters.
+#include "simd/pixel_kernels.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "simd/pixel_loops.h"
+#include "simd/simd_targets.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+const float kInf = std::numeric_limits<float>::infinity();
+
+Bytes randomBytes(size_t count, uint32_t seed) {
+  std::mt19937 generator(seed);
+  Bytes bytes(count);
+  for (uint8_t& b : bytes) b = static_cast<uint8_t>(generator() >> 24);
+  return bytes;
+}
+
+// Pixel i holds level i % 256 in R, (i * 7 + 3) % 256 in G, (255 - i) % 256 in B, so every
+// level meets every channel; alpha is random.
+Bytes levelSweep(int64_t pixels, uint32_t seed) {
+  Bytes bytes = randomBytes(static_cast<size_t>(pixels) * 4, seed);
+  for (int64_t i = 0; i < pixels; ++i) {
+    bytes[i * 4] = static_cast<uint8_t>(i);
+    bytes[i * 4 + 1] = static_cast<uint8_t>(i * 7 + 3);
+    bytes[i * 4 + 2] = static_cast<uint8_t>(255 - i);
+  }
+  return bytes;
+}
+
+// Runs `check` once per target that the kernels can dispatch to here, then lets them choose
+// again.
+void forEveryTarget(const std::function<void()>& check) {
+  const std::vector<int64_t> targets = simd_runnable_targets();
+  ASSERT_FALSE(targets.empty());
+  for (int64_t target : targets) {
+    simd_force_target(target);
+    ASSERT_STREQ(simd_dispatched_target(), simd_target_name(target));
+    SCOPED_TRACE(simd_target_name(target));
+    check();
+    if (::testing::Test::HasFatalFailure()) break;
+  }
+  simd_force_target(0);
+}
+
+// 1 x 1, 7 x 5, 257 x 129 and a level sweep, each at byte offsets 0 to 3 into its buffer.
+struct Run {
+  int64_t pixels;
+  int offset;
+};
+const Run kRuns[] = {{1, 0}, {35, 1}, {257 * 129, 3}, {256 * 5 + 1, 2}, {63, 0}, {16, 1}};
+
+// A pixel-run kernel as a function of (source, target, count).
+using RunKernel = std::function<void(const uint8_t*, uint8_t*, int64_t)>;
+
+// The kernel against the plain loop over every run, with a separate target and in place.
+void expectSameBytes(const RunKernel& plain, const RunKernel& vector) {
+  for (const Run& run : kRuns) {
+    const size_t bytes = static_cast<size_t>(run.pixels) * 4 + run.offset;
+    Bytes source = randomBytes(bytes, static_cast<uint32_t>(run.pixels));
+    const Bytes sweep = levelSweep(run.pixels, 3);
+    std::copy(sweep.begin(), sweep.end(), source.begin() + run.offset);
+    Bytes expected = randomBytes(bytes, 99);
+    Bytes actual = expected;
+    plain(source.data() + run.offset, expected.data() + run.offset, run.pixels);
+    vector(source.data() + run.offset, actual.data() + run.offset, run.pixels);
+    ASSERT_EQ(actual, expected) << run.pixels << " pixels at offset " << run.offset;
+    Bytes inPlace = source;
+    vector(inPlace.data() + run.offset, inPlace.data() + run.offset, run.pixels);
+    plain(source.data() + run.offset, source.data() + run.offset, run.pixels);
+    ASSERT_EQ(inPlace, source) << "in place, " << run.pixels << " pixels at offset " << run.offset;
+  }
+}
+
+TEST(SimdTargets, TheBestRunnableTargetIsChosenAndTheScalarOneIsLast) {
+  const std::vector<int64_t> targets = simd_runnable_targets();
+  ASSERT_FALSE(targets.empty());
+  EXPECT_STREQ(simd_dispatched_target(), simd_target_name(targets.front()));
+  EXPECT_STREQ(simd_target_name(targets.back()), "SCALAR");
+#if defined(__x86_64__)
+  // Every x86-64 processor that runs this suite has SSSE3 at least.
+  EXPECT_GE(targets.size(), 2u);
+#endif
+}
+
+TEST(SimdKernels, ChannelTables) {
+  Bytes tables = randomBytes(768, 5);
+  forEveryTarget([&] {
+    const uint8_t *red = tables.data(), *green = red + 256, *blue = red + 512;
+    expectSameBytes([&](const uint8_t* s, uint8_t* t, int64_t n) { channel_tables_plain(s, t, n, red, green, blue); },
+                    [&](const uint8_t* s, uint8_t* t, int64_t n) { channel_tables(s, t, n, red, green, blue); });
+    expectSameBytes([&](const uint8_t* s, uint8_t* t, int64_t n) { channel_tables_plain(s, t, n, red, red, red); },
+                    [&](const uint8_t* s, uint8_t* t, int64_t n) { channel_tables(s, t, n, red, red, red); });
+  });
+}
+
+TEST(SimdKernels, Saturation) {
+  forEveryTarget([] {
+    for (float factor : {2.0f, 1.0f, 0.0f, 0.37f, -1.0f, -1.3f, 7.77f, 1e30f, -1e30f, kInf, -kInf, kNaN}) {
+      SCOPED_TRACE(factor);
+      expectSameBytes([&](const uint8_t* s, uint8_t* t, int64_t n) { saturation_plain(s, t, n, factor); },
+                      [&](const uint8_t* s, uint8_t* t, int64_t n) { saturation_pixels(s, t, n, factor); });
+    }
+  });
+}
+
+TEST(SimdKernels, SaturationOfEveryRedAndGreenWithASpreadOfBlue) {
+  Bytes sweep(256 * 256 * 9 * 4);
+  for (int i = 0; i < 256 * 256 * 9; ++i) {
+    sweep[i * 4] = uint8_t(i);
+    sweep[i * 4 + 1] = uint8_t(i >> 8);
+    sweep[i * 4 + 2] = uint8_t((i >> 16) * 31 + 7);
+    sweep[i * 4 + 3] = uint8_t(i * 13);
+  }
+  const int64_t count = int64_t(sweep.size() / 4);
+  forEveryTarget([&] {
+    for (float factor : {2.0f, 0.5f, -1.0f}) {
+      Bytes expected(sweep.size()), actual(sweep.size());
+      saturation_plain(sweep.data(), expected.data(), count, factor);
+      saturation_pixels(sweep.data(), actual.data(), count, factor);
+      ASSERT_EQ(actual, expected) << factor;
+    }
+  });
+}
+
+TEST(SimdKernels, HalationRows) {
+  struct Shape {
+    int width, height, firstRow, endRow;
+  };
+  const Shape shapes[] = {{1, 1, 0, 1}, {7, 5, 0, 5}, {257, 129, 0, 129}, {257, 129, 40, 77}, {4105, 3, 1, 3}};
+  forEveryTarget([&] {
+    for (const Shape& shape : shapes) {
+      const size_t bytes = size_t(shape.width) * shape.height * 4;
+      const Bytes source = levelSweep(int64_t(shape.width) * shape.height, uint32_t(shape.width));
+      for (float scale : {1.0f, -0.5f, 0.37f, 3.0f, 0.0f, 1e30f, kInf, -kInf, kNaN}) {
+        Bytes expected = randomBytes(bytes, 7), actual = expected;
+        halation_rows_plain(source.data(), expected.data(), shape.width, shape.height, shape.firstRow, shape.endRow,
+                            scale);
+        halation_rows(source.data(), actual.data(), shape.width, shape.height, shape.firstRow, shape.endRow, scale);
+        ASSERT_EQ(actual, expected) << shape.width << "x" << shape.height << " rows " << shape.firstRow << ".."
+                                    << shape.endRow << " scale " << scale;
+        Bytes inPlace = source;
+        halation_rows(inPlace.data(), inPlace.data(), shape.width, shape.height, shape.firstRow, shape.endRow, scale);
+        halation_rows_plain(source.data(), expected.data(), shape.width, shape.height, 0, shape.height, 0.0f);
+        Bytes plainInPlace = source;
+        halation_rows_plain(plainInPlace.data(), plainInPlace.data(), shape.width, shape.height, shape.firstRow,
+                            shape.endRow, scale);
+        ASSERT_EQ(inPlace, plainInPlace) << "in place, " << shape.width << "x" << shape.height << " " << scale;
+      }
+    }
+  });
+}
+
+TEST(SimdKernels, RingBlend) {
+  struct Ring {
+    int64_t x0, x1, cx, offset;
+    float band;
+  };
+  // From rings of real focus circles (offset = dy^2 - inner), and runs that start and end
+  // anywhere in a row.
+  const Ring rings[] = {
+      {0, 300, 150, -200, 1600.0f}, {3, 4, 2, 0, 7.0f},           {17, 290, 100, -9000, 80000.0f},
+      {0, 1, 0, 0, 1.0f},           {5, 262, -40, -1600, 4.0e5f}, {1, 300, 299, -80000, 3.0e5f},
+  };
+  const Bytes source = levelSweep(300, 11);
+  forEveryTarget([&] {
+    for (const Ring& ring : rings) {
+      Bytes expected = levelSweep(300, 12);
+      std::reverse(expected.begin(), expected.end());
+      Bytes actual = expected;
+      ring_blend_plain(expected.data(), source.data(), ring.x0, ring.x1, ring.cx, ring.offset, ring.band);
+      ring_blend(actual.data(), source.data(), ring.x0, ring.x1, ring.cx, ring.offset, ring.band);
+      ASSERT_EQ(actual, expected) << ring.x0 << ".." << ring.x1 << " around " << ring.cx;
+    }
+  });
+}
+
+TEST(SimdKernels, ReversePixels) {
+  const Bytes source = randomBytes(4101 * 4 + 3, 17);
+  forEveryTarget([&] {
+    for (int64_t count : {0, 1, 7, 8, 9, 16, 63, 64, 65, 4099}) {
+      for (int offset : {0, 1}) {
+        Bytes expected = randomBytes(source.size(), 18), actual = expected;
+        const uint8_t* last = source.data() + offset + (count > 0 ? count - 1 : 0) * 4;
+        reverse_pixels_plain(expected.data() + 2, last, count);
+        reverse_pixels(actual.data() + 2, last, count);
+        ASSERT_EQ(actual, expected) << count << " pixels, offset " << offset;
+      }
+    }
+  });
+}
+
+}  // namespace
