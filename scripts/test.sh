@@ -10,6 +10,7 @@ bash scripts/install-deps.sh || exit 1
 ci_jobs=(
   release
   sanitize
+  tsan
 )
 
 passed=0

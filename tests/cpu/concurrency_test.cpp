@@ -1,10 +1,13 @@
-// Each filter's mutex: two threads running process on one filter, and two filters at once,
-// give exactly the single-threaded results.
+// Each filter's mutex: two threads running process on one filter, two filters at once, and
+// parameters set while another thread runs, give exactly the single-threaded results.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <thread>
 
 #include "cpu_images.h"
+#include "lattice/filter_table.h"
 
 namespace {
 
@@ -79,6 +82,46 @@ TEST(CpuConcurrency, ReleaseWaitsForARunningProcess) {
   for (int i = 0; i < 20; ++i) filter->release();
   runner.join();
   EXPECT_TRUE(equal);
+}
+
+// Applies each of two settings in turn, over and over, while `filter` runs kRuns times on
+// another thread; every run must equal the single-threaded run of one setting, since
+// setParameters and process hold the same lock.
+void expect_whole_settings_while_running(Filter* filter, const std::function<void(int)>& apply) {
+  const Image source = randomImage(160, 120, 61);
+  Image expected[2];
+  for (int i = 0; i < 2; ++i) {
+    apply(i);
+    expected[i] = runFilter(*filter, source, Image(160, 120));
+  }
+  ASSERT_NE(expected[0].bytes, expected[1].bytes) << filter->getName();
+  std::atomic<bool> done{false};
+  std::thread setter([&] {
+    for (int i = 0; !done.load(); ++i) apply(i % 2);
+  });
+  bool allWhole = true;
+  for (int run = 0; run < kRuns; ++run) {
+    const Image out = runFilter(*filter, source, Image(160, 120));
+    allWhole = allWhole && (out.bytes == expected[0].bytes || out.bytes == expected[1].bytes);
+  }
+  done = true;
+  setter.join();
+  EXPECT_TRUE(allWhole) << filter->getName();
+}
+
+TEST(CpuConcurrency, ParametersSetWhileAnotherThreadRuns) {
+  auto brightness = cpuFilter("BrightnessFilter");
+  expect_whole_settings_while_running(brightness.get(),
+                                      [&](int i) { setFloat(*brightness, "mScale", i == 0 ? 0.3f : 1.7f); });
+  auto extrusion = cpuFilter("ExtrusionFilter");
+  expect_whole_settings_while_running(extrusion.get(),
+                                      [&](int i) { setFloat(*extrusion, "mStrength", i == 0 ? 0.1f : -0.4f); });
+  FilterTable tables[2] = {FilterTable(64, 64, 64), FilterTable(64, 64, 64)};
+  tables[0].calculateTable(3);
+  tables[1].calculateTable(9);
+  auto lattice = cpuFilter("FilterTable");
+  // A long parameter: the table's address travels in place of a value's.
+  expect_whole_settings_while_running(lattice.get(), [&](int i) { lattice->setParameters("FilterTable", &tables[i]); });
 }
 
 }  // namespace

@@ -20,6 +20,12 @@ enum ParameterType : int {
   kParamLong = 9,          // the value itself travels in the pointer argument
 };
 
+// Threads: every filter has one lock of its own, held by setParameters, setROI, process and
+// release, so one filter may be shared by threads; getParameterType and getName read
+// constants. A CPU filter may be driven from any thread. A shader filter makes GL calls in
+// its constructor, process, release and destructor, which must therefore run on the thread
+// whose GL context is current; its setParameters, setROI and getParameterType make none
+// and may run on any thread.
 class RE_EXPORT Filter {
  public:
   virtual ~Filter();

@@ -15,6 +15,20 @@ void Rect::set(int l, int t, int r, int b) {
   bottom = b;
 }
 
+namespace {
+
+int saturated_edge(int from, int extent) {
+  const int64_t edge = static_cast<int64_t>(from) + extent;
+  if (edge > INT32_MAX) return INT32_MAX;
+  return edge < INT32_MIN ? INT32_MIN : static_cast<int>(edge);
+}
+
+}  // namespace
+
+void Rect::setFromSize(int x, int y, int width, int height) {
+  set(x, y, saturated_edge(x, width), saturated_edge(y, height));
+}
+
 void Rect::setEmpty() { set(0, 0, 0, 0); }
 
 namespace {

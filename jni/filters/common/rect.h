@@ -10,6 +10,9 @@ class RE_EXPORT Rect {
   virtual ~Rect();
 
   void set(int left, int top, int right, int bottom);
+  // (x, y, x + width, y + height), with the far edges held at INT_MAX instead of
+  // overflowing.
+  void setFromSize(int x, int y, int width, int height);
   void setEmpty();
   int getLeft() const { return left; }
   int getTop() const { return top; }

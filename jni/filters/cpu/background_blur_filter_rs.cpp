@@ -83,6 +83,7 @@ BackgroundBlurFilterRS::BackgroundBlurFilterRS(const char* argument)
     : ImageFilterRS(argument), mScale(1.0f), mCenterX(0), mCenterY(0) {}
 
 void BackgroundBlurFilterRS::setParameters(const char* name, void* value) {
+  std::lock_guard<std::mutex> lock(filterMutex);
   if (value == nullptr) return;
   switch (findParameter(parameterList(kParameters), name)) {
     case kScale:

@@ -37,6 +37,7 @@ void brightness_adjust_process(unsigned char* source, unsigned char* target, int
 BrightnessFilterRS::BrightnessFilterRS(const char* argument) : ImageFilterRS(argument), toneTable{}, mScale(1.0f) {}
 
 void BrightnessFilterRS::setParameters(const char* name, void* value) {
+  std::lock_guard<std::mutex> lock(filterMutex);
   if (value == nullptr) return;
   if (findParameter(parameterList(kParameters), name) == 0) mScale = *static_cast<float*>(value);
 }

@@ -27,6 +27,7 @@ void contrast_adjust_process(unsigned char* source, unsigned char* target, int w
 ContrastFilterRS::ContrastFilterRS(const char* argument) : ImageFilterRS(argument), toneTable{}, mScale(0.0f) {}
 
 void ContrastFilterRS::setParameters(const char* name, void* value) {
+  std::lock_guard<std::mutex> lock(filterMutex);
   if (value == nullptr) return;
   if (findParameter(parameterList(kParameters), name) == 0) mScale = *static_cast<float*>(value);
 }

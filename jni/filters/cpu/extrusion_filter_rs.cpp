@@ -76,6 +76,7 @@ ExtrusionFilterRS::ExtrusionFilterRS(const char* argument)
     : ImageFilterRS(argument), mCenterX(0.5f), mCenterY(0.5f), mStrength(0.2f), zoom(1.0f) {}
 
 void ExtrusionFilterRS::setParameters(const char* name, void* value) {
+  std::lock_guard<std::mutex> lock(filterMutex);
   if (value == nullptr) return;
   const float v = *static_cast<float*>(value);
   switch (findParameter(parameterList(kParameters), name)) {

@@ -95,6 +95,7 @@ FilterTableRS::FilterTableRS(const char* argument) : ImageFilterRS(argument), fi
 FilterTableRS::~FilterTableRS() { std::lock_guard<std::mutex> lock(filterMutex); }
 
 void FilterTableRS::setParameters(const char* name, void* value) {
+  std::lock_guard<std::mutex> lock(filterMutex);
   switch (findParameter(parameterList(kParameters), name)) {
     case kFilterTable:
       // A long parameter: the value is the table's address itself.

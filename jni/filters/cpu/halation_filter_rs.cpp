@@ -13,6 +13,7 @@ void halation_adjust_process(unsigned char* source, unsigned char* target, int w
 HalationFilterRS::HalationFilterRS(const char* argument) : ImageFilterRS(argument), mScale(1.0f) {}
 
 void HalationFilterRS::setParameters(const char* name, void* value) {
+  std::lock_guard<std::mutex> lock(filterMutex);
   if (value == nullptr) return;
   const float given = *static_cast<float*>(value);
   if (findParameter(parameterList(kParameters), name) == 0) mScale = given;

@@ -25,9 +25,8 @@ ImageFilterRS::~ImageFilterRS() = default;
 void ImageFilterRS::setParameters(const char* /*name*/, void* /*value*/) {}
 
 void ImageFilterRS::setROI(int x, int y, int width, int height) {
-  // Unsigned addition: an edge past INT_MAX wraps instead of being undefined.
-  roi.set(x, y, static_cast<int>(static_cast<unsigned>(x) + static_cast<unsigned>(width)),
-          static_cast<int>(static_cast<unsigned>(y) + static_cast<unsigned>(height)));
+  std::lock_guard<std::mutex> lock(filterMutex);
+  roi.setFromSize(x, y, width, height);
 }
 
 int ImageFilterRS::getParameterType(const char* /*name*/) { return 0; }

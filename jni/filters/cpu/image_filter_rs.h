@@ -15,9 +15,10 @@ class RE_EXPORT ImageFilterRS : public Filter {
   explicit ImageFilterRS(const char* argument);
   ~ImageFilterRS() override;
 
-  // The base has no parameters: ignores every name.
+  // The base has no parameters: ignores every name, takes no lock (subclasses call it
+  // while they hold filterMutex).
   void setParameters(const char* name, void* value) override;
-  // Keeps (x, y, x + width, y + height) without checking it.
+  // Keeps (x, y, x + width, y + height), the far edges held at INT_MAX; under filterMutex.
   void setROI(int x, int y, int width, int height) override;
   // 0 for every name.
   int getParameterType(const char* name) override;
@@ -51,6 +52,7 @@ class RE_EXPORT ImageFilterRS : public Filter {
   static void logSummary(const char* className, const Frame& frame);
 
   Rect roi;
+  // Held by process, release, setROI and every subclass's setParameters.
   std::mutex filterMutex;
 };
 

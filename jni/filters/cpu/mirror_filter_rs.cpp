@@ -54,6 +54,7 @@ void mirror_filter_process(unsigned char* source, unsigned char* target, int wid
 MirrorFilterRS::MirrorFilterRS(const char* argument) : ImageFilterRS(argument), mCenterX(0.5f), mCenterY(1.0f) {}
 
 void MirrorFilterRS::setParameters(const char* name, void* value) {
+  std::lock_guard<std::mutex> lock(filterMutex);
   if (value == nullptr) return;
   const float v = *static_cast<float*>(value);
   switch (findParameter(parameterList(kParameters), name)) {

@@ -13,6 +13,7 @@ void saturation_filter_process(unsigned char* source, unsigned char* target, int
 SaturationFilterRS::SaturationFilterRS(const char* argument) : ImageFilterRS(argument), mScale(1.0f) {}
 
 void SaturationFilterRS::setParameters(const char* name, void* value) {
+  std::lock_guard<std::mutex> lock(filterMutex);
   if (value == nullptr) return;
   if (findParameter(parameterList(kParameters), name) == 0) mScale = *static_cast<float*>(value);
 }

@@ -42,6 +42,7 @@ TemperatureFilterRS::TemperatureFilterRS(const char* argument)
     : ImageFilterRS(argument), redTable{}, greenTable{}, blueTable{}, mScale(0.0f) {}
 
 void TemperatureFilterRS::setParameters(const char* name, void* value) {
+  std::lock_guard<std::mutex> lock(filterMutex);
   if (value == nullptr) return;
   if (findParameter(parameterList(kParameters), name) == 0) mScale = *static_cast<float*>(value);
 }

@@ -54,6 +54,7 @@ TimeTunnelFilterRS::TimeTunnelFilterRS(const char* argument)
     : ImageFilterRS(argument), mCenterX(0.5f), mCenterY(0.5f), radiusSquared(0.2f) {}
 
 void TimeTunnelFilterRS::setParameters(const char* name, void* value) {
+  std::lock_guard<std::mutex> lock(filterMutex);
   if (value == nullptr) return;
   const float v = *static_cast<float*>(value);
   switch (findParameter(parameterList(kParameters), name)) {

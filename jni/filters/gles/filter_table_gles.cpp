@@ -56,13 +56,14 @@ FilterTableGL::FilterTableGL(const char* argument) : ImageFilterGL(argument) {}
 FilterTableGL::~FilterTableGL() = default;
 
 void FilterTableGL::setParameters(const char* name, void* value) {
+  std::lock_guard<std::mutex> lock(filterMutex());
   if (findParameter(parameterList(kParameters), name) == kFilterTable) {
     // A long parameter: the value is the table's address itself.
     filterTable = static_cast<FilterTable*>(value);
     tablePending = true;
     return;
   }
-  ImageFilterGL::setParameters(name, value);
+  setBaseParameter(name, value);
 }
 
 int FilterTableGL::getParameterType(const char* name) {

@@ -47,11 +47,12 @@ const unsigned char* table_of_type(int type) {
 FxFilterGL::FxFilterGL(const char* argument) : ImageFilterGL(argument) {}
 
 void FxFilterGL::setParameters(const char* name, void* value) {
+  std::lock_guard<std::mutex> lock(filterMutex());
   if (findParameter(parameterList(kParameters), name) == kType) {
     if (value != nullptr) std::memcpy(&type, value, sizeof(type));
     return;
   }
-  ImageFilterGL::setParameters(name, value);
+  setBaseParameter(name, value);
 }
 
 int FxFilterGL::getParameterType(const char* name) {

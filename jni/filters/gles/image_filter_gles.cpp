@@ -39,6 +39,11 @@ ImageFilterGL::~ImageFilterGL() {
 }
 
 void ImageFilterGL::setParameters(const char* name, void* value) {
+  std::lock_guard<std::mutex> lock(mutex);
+  setBaseParameter(name, value);
+}
+
+void ImageFilterGL::setBaseParameter(const char* name, void* value) {
   if (value == nullptr) return;
   switch (findParameter(parameterList(kParameters), name)) {
     case kPosVertices:
@@ -55,7 +60,10 @@ void ImageFilterGL::setParameters(const char* name, void* value) {
   }
 }
 
-void ImageFilterGL::setROI(int x, int y, int width, int height) { roi.set(x, y, x + width, y + height); }
+void ImageFilterGL::setROI(int x, int y, int width, int height) {
+  std::lock_guard<std::mutex> lock(mutex);
+  roi.setFromSize(x, y, width, height);
+}
 
 int ImageFilterGL::getParameterType(const char* name) { return parameterTypeOf(parameterList(kParameters), name); }
 

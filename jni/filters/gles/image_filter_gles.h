@@ -25,6 +25,7 @@ class RE_EXPORT ImageFilterGL : public Filter {
   explicit ImageFilterGL(const char* argument);
   ~ImageFilterGL() override;
 
+  // Under the filter's lock, as setROI (whose far edges are held at INT_MAX).
   void setParameters(const char* name, void* value) override;
   void setROI(int x, int y, int width, int height) override;
   int getParameterType(const char* name) override;
@@ -42,6 +43,13 @@ class RE_EXPORT ImageFilterGL : public Filter {
   virtual const char* getVertexShader() const;
   virtual const char* getFragmentShader() const;
   virtual const char* getFragmentShaderOES() const;
+
+ protected:
+  // The lock of process and release; a subclass's setParameters holds it for its own
+  // names and hands the others to setBaseParameter.
+  std::mutex& filterMutex() { return mutex; }
+  // The base's parameters, without taking the lock.
+  void setBaseParameter(const char* name, void* value);
 
  private:
   void releaseGraphics();

@@ -23,11 +23,12 @@ enum ParameterIndex { kScale = 0 };
 SaturationFilterGL::SaturationFilterGL(const char* argument) : ImageFilterGL(argument) {}
 
 void SaturationFilterGL::setParameters(const char* name, void* value) {
+  std::lock_guard<std::mutex> lock(filterMutex());
   if (findParameter(parameterList(kParameters), name) == kScale) {
     if (value != nullptr) std::memcpy(&scale, value, sizeof(scale));
     return;
   }
-  ImageFilterGL::setParameters(name, value);
+  setBaseParameter(name, value);
 }
 
 int SaturationFilterGL::getParameterType(const char* name) {
