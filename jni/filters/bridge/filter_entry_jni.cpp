@@ -2,23 +2,29 @@
 #include <jni.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <memory>
 #include <new>
 #include <optional>
+#include <type_traits>
 
 #include "bridge/jni_support.h"
+#include "bridge/live_tables.h"
+#include "bridge/parameter_counts.h"
 #include "bridge/registration.h"
 #include "common/engine_log.h"
 #include "common/filter.h"
-#include "engine/render_engine.h"
 #include "common/render_object.h"
+#include "engine/render_engine.h"
+#include "lattice/filter_table.h"
 
 namespace {
 
-// The shortest copy an array setter hands over: filters read fixed counts (8 vertex
-// floats, for instance) that a short Java array must not be read past.
+// The shortest copy an array setter hands over. A filter of the catalogue is refused an
+// array shorter than the count it declares; one from elsewhere reads a count the bridge
+// cannot know, which a short Java array must not be read past.
 constexpr jsize kMinimumArrayElements = 16;
 
 Filter* filter_of(jlong handle) { return fromHandle<Filter>(handle); }
@@ -34,12 +40,48 @@ jlong native_create(JNIEnv* env, jclass, jobject engineObject, jstring name) {
   return toHandle(engine->createFilter(chars.get()));
 }
 
+const char* type_name(int type) {
+  static constexpr const char* kNames[] = {"no parameter",     "a boolean", "a boolean array", "an integer",
+                                           "an integer array", "a float",   "a float array",   "a double",
+                                           "a double array",   "a long"};
+  return type >= 0 && type < static_cast<int>(std::size(kNames)) ? kNames[type] : "of an unknown type";
+}
+
+// A setter reaches the filter only with the type the filter reports for the name: a
+// value of another type would be read as something else, or past its end.
+bool takes_type(Filter* filter, const char* name, int setterType) {
+  const int type = filter->getParameterType(name);
+  if (type == setterType) return true;
+  ENGINE_LOG(kLogError, "%s: \"%s\" refused: the parameter is %s, the value %s", filter->getName(), name,
+             type_name(type), type_name(setterType));
+  return false;
+}
+
+template <typename T>
+bool is_finite(T value) {
+  if constexpr (std::is_floating_point_v<T>) {
+    return std::isfinite(value);
+  } else {
+    return true;
+  }
+}
+
+bool refuse_non_finite(Filter* filter, const char* name) {
+  ENGINE_LOG(kLogError, "%s: \"%s\" refused: NaN or infinite", filter->getName(), name);
+  return false;
+}
+
 // A scalar setter: the value lives in this frame for the duration of the call.
 template <typename T>
-void set_scalar(JNIEnv* env, jlong handle, jstring name, T value) {
+void set_scalar(JNIEnv* env, jlong handle, jstring name, T value, int setterType) {
   UtfChars chars(env, name);
   Filter* filter = filter_of(handle);
-  if (filter != nullptr && chars.get() != nullptr) filter->setParameters(chars.get(), &value);
+  if (filter == nullptr || chars.get() == nullptr || !takes_type(filter, chars.get(), setterType)) return;
+  if (!is_finite(value)) {
+    refuse_non_finite(filter, chars.get());
+    return;
+  }
+  filter->setParameters(chars.get(), &value);
 }
 
 // The element access of one primitive array type.
@@ -47,7 +89,24 @@ template <typename Array, typename Element>
 struct ArrayAccess {
   Element* (JNIEnv::*get)(Array, jboolean*);
   void (JNIEnv::*release)(Array, Element*, jint);
+  int type;
 };
+
+// Whether the filter may read `length` elements for `name`: at least the count the
+// catalogue declares, all of them finite.
+template <typename Element>
+bool array_fits(Filter* filter, const char* name, const Element* elements, jsize length) {
+  const int needed = catalogueElementCount(filter, name);
+  if (length < needed) {
+    ENGINE_LOG(kLogError, "%s: \"%s\" refused: %d elements given, %d read", filter->getName(), name,
+               static_cast<int>(length), needed);
+    return false;
+  }
+  if (!std::all_of(elements, elements + length, [](Element element) { return is_finite(element); })) {
+    return refuse_non_finite(filter, name);
+  }
+  return true;
+}
 
 // An array setter: the filter gets a zero-padded copy of the elements, at least
 // kMinimumArrayElements long; the Java array is released unchanged with mode 0.
@@ -63,7 +122,8 @@ void set_array(JNIEnv* env, jlong handle, jstring name, Array array, ArrayAccess
       if (elements == nullptr) clearException(env);
     }
     Filter* filter = filter_of(handle);
-    if (filter != nullptr && chars.get() != nullptr && elements != nullptr) {
+    if (filter != nullptr && chars.get() != nullptr && elements != nullptr &&
+        takes_type(filter, chars.get(), access.type) && array_fits(filter, chars.get(), elements, length)) {
       const size_t count = static_cast<size_t>(std::max(length, kMinimumArrayElements));
       std::unique_ptr<Element[]> copy(new (std::nothrow) Element[count]());
       if (copy != nullptr) {
@@ -78,57 +138,66 @@ void set_array(JNIEnv* env, jlong handle, jstring name, Array array, ArrayAccess
 
 void native_set_boolean(JNIEnv* env, jclass, jlong handle, jstring name, jboolean value) {
   ENGINE_LOG(kLogDebug, "android_com_kestu_media_filter_entry_set_parameters_boolean");
-  set_scalar<unsigned char>(env, handle, name, value != JNI_FALSE ? 1 : 0);
+  set_scalar<unsigned char>(env, handle, name, value != JNI_FALSE ? 1 : 0, kParamBoolean);
 }
 
 void native_set_boolean_array(JNIEnv* env, jclass, jlong handle, jstring name, jbooleanArray value) {
   ENGINE_LOG(kLogDebug, "android_com_kestu_media_filter_entry_set_parameters_boolean_array");
-  set_array(
-      env, handle, name, value,
-      ArrayAccess<jbooleanArray, jboolean>{&JNIEnv::GetBooleanArrayElements, &JNIEnv::ReleaseBooleanArrayElements});
+  set_array(env, handle, name, value,
+            ArrayAccess<jbooleanArray, jboolean>{&JNIEnv::GetBooleanArrayElements, &JNIEnv::ReleaseBooleanArrayElements,
+                                                 kParamBooleanArray});
 }
 
 void native_set_integer(JNIEnv* env, jclass, jlong handle, jstring name, jint value) {
   ENGINE_LOG(kLogDebug, "android_com_kestu_media_filter_entry_set_parameters_integer");
-  set_scalar<int32_t>(env, handle, name, value);
+  set_scalar<int32_t>(env, handle, name, value, kParamInteger);
 }
 
 void native_set_integer_array(JNIEnv* env, jclass, jlong handle, jstring name, jintArray value) {
   ENGINE_LOG(kLogDebug, "android_com_kestu_media_filter_entry_set_parameters_integer_array");
-  set_array(env, handle, name, value,
-            ArrayAccess<jintArray, jint>{&JNIEnv::GetIntArrayElements, &JNIEnv::ReleaseIntArrayElements});
+  set_array(
+      env, handle, name, value,
+      ArrayAccess<jintArray, jint>{&JNIEnv::GetIntArrayElements, &JNIEnv::ReleaseIntArrayElements, kParamIntegerArray});
 }
 
 void native_set_float(JNIEnv* env, jclass, jlong handle, jstring name, jfloat value) {
   ENGINE_LOG(kLogDebug, "android_com_kestu_media_filter_entry_set_parameters_float");
-  set_scalar<float>(env, handle, name, value);
+  set_scalar<float>(env, handle, name, value, kParamFloat);
 }
 
 void native_set_float_array(JNIEnv* env, jclass, jlong handle, jstring name, jfloatArray value) {
   ENGINE_LOG(kLogDebug, "android_com_kestu_media_filter_entry_set_parameters_float_array");
   set_array(env, handle, name, value,
-            ArrayAccess<jfloatArray, jfloat>{&JNIEnv::GetFloatArrayElements, &JNIEnv::ReleaseFloatArrayElements});
+            ArrayAccess<jfloatArray, jfloat>{&JNIEnv::GetFloatArrayElements, &JNIEnv::ReleaseFloatArrayElements,
+                                             kParamFloatArray});
 }
 
 void native_set_double(JNIEnv* env, jclass, jlong handle, jstring name, jdouble value) {
   ENGINE_LOG(kLogDebug, "android_com_kestu_media_filter_entry_set_parameters_double");
-  set_scalar<double>(env, handle, name, value);
+  set_scalar<double>(env, handle, name, value, kParamDouble);
 }
 
 void native_set_double_array(JNIEnv* env, jclass, jlong handle, jstring name, jdoubleArray value) {
   ENGINE_LOG(kLogDebug, "android_com_kestu_media_filter_entry_set_parameters_double_array");
   set_array(env, handle, name, value,
-            ArrayAccess<jdoubleArray, jdouble>{&JNIEnv::GetDoubleArrayElements, &JNIEnv::ReleaseDoubleArrayElements});
+            ArrayAccess<jdoubleArray, jdouble>{&JNIEnv::GetDoubleArrayElements, &JNIEnv::ReleaseDoubleArrayElements,
+                                               kParamDoubleArray});
 }
 
 void native_set_long(JNIEnv* env, jclass, jlong handle, jstring name, jlong value) {
   ENGINE_LOG(kLogDebug, "android_com_kestu_media_filter_entry_set_parameters_long");
   UtfChars chars(env, name);
   Filter* filter = filter_of(handle);
-  // The value itself travels in place of an address (a table handle, for instance).
-  if (filter != nullptr && chars.get() != nullptr) {
-    filter->setParameters(chars.get(), reinterpret_cast<void*>(static_cast<intptr_t>(value)));
+  if (filter == nullptr || chars.get() == nullptr || !takes_type(filter, chars.get(), kParamLong)) return;
+  // The long parameters are lattice tables, whose address travels in place of a value's:
+  // 0 takes the table away, anything else must be a table this library made and still holds.
+  if (value == 0) {
+    filter->setParameters(chars.get(), nullptr);
+    return;
   }
+  const bool live = LiveTables::instance().whileLive(
+      fromHandle<FilterTable>(value), [&](FilterTable* table) { filter->setParameters(chars.get(), table); });
+  if (!live) ENGINE_LOG(kLogError, "%s: \"%s\" refused: not a live FilterTable", filter->getName(), chars.get());
 }
 
 jint native_get_parameter_type(JNIEnv* env, jclass, jlong handle, jstring name) {
@@ -238,6 +307,14 @@ void native_release(JNIEnv*, jclass, jlong handle) {
   delete filter;
 }
 
+// The elements the filter reads for an array parameter, -1 when the catalogue does not say.
+jint native_get_parameter_count(JNIEnv* env, jclass, jlong handle, jstring name) {
+  Filter* filter = filter_of(handle);
+  UtfChars chars(env, name);
+  if (filter == nullptr || chars.get() == nullptr) return -1;
+  return catalogueElementCount(filter, chars.get());
+}
+
 const JNINativeMethod kMethods[] = {
     nativeMethod("nativeCreate", "(Lcom/kestu/media/effects/filters/RenderEngine;Ljava/lang/String;)J",
                  reinterpret_cast<void*>(native_create)),
@@ -264,8 +341,17 @@ const JNINativeMethod kMethods[] = {
     nativeMethod("nativeRelease", "(J)V", reinterpret_cast<void*>(native_release)),
 };
 
+const JNINativeMethod kOptionalMethods[] = {
+    nativeMethod("nativeGetParameterCount", "(JLjava/lang/String;)I",
+                 reinterpret_cast<void*>(native_get_parameter_count)),
+};
+
 }  // namespace
 
 int register_filter_entry(JNIEnv* env) {
-  return jniRegisterNativeMethods(env, kFilterEntryClass, kMethods, static_cast<int>(std::size(kMethods)));
+  const int result = jniRegisterNativeMethods(env, kFilterEntryClass, kMethods, static_cast<int>(std::size(kMethods)));
+  if (result == 0) {
+    registerOptionalNatives(env, kFilterEntryClass, kOptionalMethods, static_cast<int>(std::size(kOptionalMethods)));
+  }
+  return result;
 }

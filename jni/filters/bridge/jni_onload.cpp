@@ -23,6 +23,20 @@ int jniRegisterNativeMethods(JNIEnv* env, const char* className, const JNINative
   return 0;
 }
 
+void registerOptionalNatives(JNIEnv* env, const char* className, const JNINativeMethod* methods, int count) {
+  jclass cls = env->FindClass(className);
+  if (cls == nullptr) {
+    clearException(env);
+    return;
+  }
+  // One at a time: a missing method refuses only itself.
+  for (int i = 0; i < count; ++i) {
+    env->RegisterNatives(cls, &methods[i], 1);
+    clearException(env);
+  }
+  env->DeleteLocalRef(cls);
+}
+
 extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
   JNIEnv* env = nullptr;
   if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4) != JNI_OK) {

@@ -7,6 +7,10 @@
 // 0 on success, -1 when the class is missing or the VM refuses the table.
 int jniRegisterNativeMethods(JNIEnv* env, const char* className, const JNINativeMethod* methods, int count);
 
+// Registers each of `count` further methods that the class may lack (an older class that
+// declares only the described natives still loads); silent, and never fails.
+void registerOptionalNatives(JNIEnv* env, const char* className, const JNINativeMethod* methods, int count);
+
 // Each registers the natives of its class; the result of jniRegisterNativeMethods.
 int register_filter_table(JNIEnv* env);
 int register_render_engine(JNIEnv* env);

@@ -7,6 +7,7 @@
 #include "bridge/jni_support.h"
 #include "bridge/registration.h"
 #include "common/engine_log.h"
+#include "common/gles_utils.h"
 #include "engine/render_engine.h"
 
 namespace {
@@ -26,14 +27,33 @@ void native_unregister_render_engine(JNIEnv*, jclass, jlong handle) {
   delete fromHandle<RenderEngine>(handle);
 }
 
+// The Java side refuses GLES work on a thread without a current context, which would
+// otherwise draw nothing without a word.
+jboolean native_has_current_gl_context(JNIEnv*, jclass) { return hasCurrentGLContext() ? JNI_TRUE : JNI_FALSE; }
+
+// Warnings of the Java side (objects freed without close) go to the engine's own log.
+void native_log_warning(JNIEnv* env, jclass, jstring message) {
+  UtfChars chars(env, message);
+  if (chars.get() != nullptr) ENGINE_LOG(kLogWarn, "%s", chars.get());
+}
+
 const JNINativeMethod kMethods[] = {
     nativeMethod("nativeRegisterRenderEngine", "(Ljava/lang/String;I)J",
                  reinterpret_cast<void*>(native_register_render_engine)),
     nativeMethod("nativeUnregisterRenderEngine", "(J)V", reinterpret_cast<void*>(native_unregister_render_engine)),
 };
 
+const JNINativeMethod kOptionalMethods[] = {
+    nativeMethod("nativeHasCurrentGLContext", "()Z", reinterpret_cast<void*>(native_has_current_gl_context)),
+    nativeMethod("nativeLogWarning", "(Ljava/lang/String;)V", reinterpret_cast<void*>(native_log_warning)),
+};
+
 }  // namespace
 
 int register_render_engine(JNIEnv* env) {
-  return jniRegisterNativeMethods(env, kRenderEngineClass, kMethods, static_cast<int>(std::size(kMethods)));
+  const int result = jniRegisterNativeMethods(env, kRenderEngineClass, kMethods, static_cast<int>(std::size(kMethods)));
+  if (result == 0) {
+    registerOptionalNatives(env, kRenderEngineClass, kOptionalMethods, static_cast<int>(std::size(kOptionalMethods)));
+  }
+  return result;
 }

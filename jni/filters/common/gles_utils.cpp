@@ -22,8 +22,8 @@ const char* error_text(GLenum error) {
 }
 
 void log_error(GLenum error, const char* name, int line, const char* file) {
-  ENGINE_LOG(kLogError, "Error after %s(). glError: %s (0x%x) in line %d of %s\n", name, error_text(error),
-             error, line, file);
+  ENGINE_LOG(kLogError, "Error after %s(). glError: %s (0x%x) in line %d of %s\n", name, error_text(error), error, line,
+             file);
 }
 
 const char* incomplete_text(GLenum status) {
@@ -60,3 +60,5 @@ void checkFramebufferStatus(const char* name) {
     ENGINE_LOG(kLogError, "Framebuffer: %s is INCOMPLETE: %s, %x", name, incomplete_text(status), status);
   }
 }
+
+bool hasCurrentGLContext() { return glGetString(GL_VERSION) != nullptr; }

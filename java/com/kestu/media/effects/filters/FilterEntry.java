@@ -7,8 +7,16 @@ import java.util.Map;
 import java.util.Objects;
 
 /**
- * One filter, created by name through an engine. Parameters are set by name with the setter
- * whose type {@link #getParameterType} reports; unknown names are ignored by the filter.
+ * One filter, created by name through an engine. Parameters are set by name with {@link
+ * #setParameter}: the value is converted to the type the filter takes where it fits (a double
+ * or an int for a float parameter, a whole float for an int parameter, ...), and anything else
+ * (an unknown name, a type that does not fit, an array of the wrong length, NaN or an infinite
+ * value, a lattice table of the wrong shape or a closed one) throws {@link
+ * IllegalArgumentException} naming the filter, the parameter and what it takes.
+ *
+ * <p>Threads: the methods of one filter may be called from several threads; they run one at a
+ * time. A GLES filter is made, run and closed on a thread whose GL context is current (the one
+ * its textures belong to); its parameters may be set from any thread.
  */
 public final class FilterEntry implements AutoCloseable {
   /** Parameter type codes of {@link #getParameterType}. */
@@ -29,17 +37,29 @@ public final class FilterEntry implements AutoCloseable {
   }
 
   private long mHandle;
+  private final int renderType;
+  private final String label;
+  private final NativeCleanup.Registration cleanup;
+  // Type codes by parameter name, as the filter reported them.
+  private final Map<String, Integer> types = new HashMap<>();
   // Tables the filter borrows, by parameter name: they must stay open while it runs.
   private final Map<String, FilterTable> tables = new HashMap<>();
+  // Whether the CPU filter holds a region of interest (which it keeps across runs).
+  private boolean hasRoi;
 
-  private FilterEntry(long handle) {
+  private FilterEntry(long handle, int renderType) {
     mHandle = handle;
+    this.renderType = renderType;
+    label = "FilterEntry \"" + nativeGetName(handle) + "\"";
+    cleanup = NativeCleanup.register(
+        this, label, handle, FilterEntry::nativeRelease, renderType == RenderEngine.RENDER_TYPE_GLES);
   }
 
   /**
    * The filter registered as {@code name} on the engine's back end.
    *
    * @throws IllegalArgumentException when no such filter is registered for that back end
+   * @throws IllegalStateException for a GLES engine without a current GL context on this thread
    */
   public static FilterEntry create(RenderEngine engine, String name) {
     Objects.requireNonNull(engine, "engine");
@@ -47,90 +67,120 @@ public final class FilterEntry implements AutoCloseable {
     long handle;
     synchronized (engine) {
       engine.checkOpen();
+      engine.prepareGlCall();
       handle = nativeCreate(engine, name);
     }
     if (handle == 0) {
       throw new IllegalArgumentException("no filter \"" + name + "\" for render type " + engine.getRenderType());
     }
-    return new FilterEntry(handle);
+    return new FilterEntry(handle, engine.getRenderType());
   }
 
   public synchronized void setParameter(String name, boolean value) {
-    nativeSetParametersBoolean(openHandle(), Objects.requireNonNull(name, "name"), value);
+    long handle = openHandle();
+    requireType(name, TYPE_BOOLEAN, "a boolean");
+    nativeSetParametersBoolean(handle, name, value);
   }
 
   public synchronized void setParameter(String name, boolean[] value) {
-    nativeSetParametersBooleanArray(
-        openHandle(), Objects.requireNonNull(name, "name"), Objects.requireNonNull(value, "value"));
+    Objects.requireNonNull(value, "value");
+    long handle = openHandle();
+    requireType(name, TYPE_BOOLEAN_ARRAY, "a boolean[]");
+    requireLength(name, TYPE_BOOLEAN_ARRAY, value.length);
+    nativeSetParametersBooleanArray(handle, name, value);
   }
 
   public synchronized void setParameter(String name, int value) {
-    nativeSetParametersInteger(openHandle(), Objects.requireNonNull(name, "name"), value);
+    setNumber(name, value, "the int " + value);
   }
 
   public synchronized void setParameter(String name, int[] value) {
-    nativeSetParametersIntegerArray(
-        openHandle(), Objects.requireNonNull(name, "name"), Objects.requireNonNull(value, "value"));
+    Objects.requireNonNull(value, "value");
+    setNumbers(name, ParameterConversion.ofInts(value), "an int[]");
   }
 
   public synchronized void setParameter(String name, float value) {
-    nativeSetParametersFloat(openHandle(), Objects.requireNonNull(name, "name"), value);
+    setNumber(name, value, "the float " + value);
   }
 
   public synchronized void setParameter(String name, float[] value) {
-    nativeSetParametersFloatArray(
-        openHandle(), Objects.requireNonNull(name, "name"), Objects.requireNonNull(value, "value"));
+    Objects.requireNonNull(value, "value");
+    setNumbers(name, ParameterConversion.ofFloats(value), "a float[]");
   }
 
   public synchronized void setParameter(String name, double value) {
-    nativeSetParametersDouble(openHandle(), Objects.requireNonNull(name, "name"), value);
+    setNumber(name, value, "the double " + value);
   }
 
   public synchronized void setParameter(String name, double[] value) {
-    nativeSetParametersDoubleArray(
-        openHandle(), Objects.requireNonNull(name, "name"), Objects.requireNonNull(value, "value"));
+    Objects.requireNonNull(value, "value");
+    setNumbers(name, value.clone(), "a double[]");
   }
 
   /**
-   * Hands the filter a long as it is. The long parameters of the built-in filters are table
-   * addresses: set those with {@link #setParameter(String, FilterTable)}.
-   */
-  public synchronized void setParameter(String name, long value) {
-    nativeSetParametersLong(openHandle(), Objects.requireNonNull(name, "name"), value);
-  }
-
-  /**
-   * Hands the filter a lattice table (null takes it away). The filter borrows it: the table
-   * must stay open while this filter runs, and {@link #process} refuses to run otherwise.
+   * Hands the filter a lattice table of {@link FilterTable#LEVELS} levels per axis (null takes
+   * it away). The filter borrows it: the table must stay open while this filter runs, and
+   * {@link #process} refuses to run otherwise.
    */
   public synchronized void setParameter(String name, FilterTable table) {
-    Objects.requireNonNull(name, "name");
     long handle = openHandle();
-    nativeSetParametersLong(handle, name, table != null ? table.handle() : 0);
-    if (table != null) {
-      tables.put(name, table);
-    } else {
+    requireType(name, TYPE_LONG, table == null ? "null" : "a FilterTable");
+    if (table == null) {
+      nativeSetParametersLong(handle, name, 0);
       tables.remove(name);
+      return;
     }
+    if (!table.hasFilterShape()) {
+      throw refusal(name, TYPE_LONG, "a FilterTable of " + table.describeSteps());
+    }
+    if (table.isClosed()) {
+      throw refusal(name, TYPE_LONG, "a closed FilterTable");
+    }
+    nativeSetParametersLong(handle, name, table.handle());
+    tables.put(name, table);
   }
 
   /** The type code of parameter {@code name} ({@link #TYPE_NONE} when the filter has none). */
   public synchronized int getParameterType(String name) {
-    return nativeGetParameterType(openHandle(), Objects.requireNonNull(name, "name"));
+    long handle = openHandle();
+    return typeOf(handle, Objects.requireNonNull(name, "name"));
   }
 
-  /** The region the next {@link #process} works on; it is cleared after that run. */
+  /**
+   * The region the next {@link #process} works on: a GLES filter forgets it after that run, a
+   * CPU filter keeps it.
+   */
   public synchronized void setROI(int x, int y, int width, int height) {
     nativeSetROI(openHandle(), x, y, width, height);
+    long right = Math.min((long) x + width, Integer.MAX_VALUE);
+    long bottom = Math.min((long) y + height, Integer.MAX_VALUE);
+    hasRoi = right > x && bottom > y;
   }
 
   /**
    * Runs the filter from {@code source} into {@code target}; a null target lets the filter
-   * work on the source itself where it does so. GLES filters need their GL context current.
+   * work on the source itself where it does so.
+   *
+   * @throws IllegalArgumentException for render objects of the other back end, or sizes the
+   *     filter cannot use (a CPU filter needs a target of the source's size, or with a region of
+   *     interest one that holds at least the source's pixels)
+   * @throws IllegalStateException when an object, a table or the filter is closed, a bitmap is
+   *     recycled, or a GLES filter runs without a current GL context on this thread
    */
   public synchronized void process(RenderObject source, RenderObject target) {
     Objects.requireNonNull(source, "source");
     long handle = openHandle();
+    checkObject(source, "source");
+    if (target != null) {
+      checkObject(target, "target");
+    }
+    boolean gles = renderType == RenderEngine.RENDER_TYPE_GLES;
+    if (gles) {
+      RenderEngine.checkGlContext();
+    } else if (target != null) {
+      checkSizes(source, target);
+    }
+    NativeCleanup.drain(gles);
     List<FilterTable> used = new ArrayList<>();
     List<RenderObject> objects = new ArrayList<>();
     try {
@@ -164,14 +214,13 @@ public final class FilterEntry implements AutoCloseable {
     return mHandle == 0;
   }
 
-  /** Releases and destroys the filter; later calls do nothing. */
+  /** Releases and destroys the filter (a GLES filter on its GL thread); later calls do nothing. */
   @Override
   public synchronized void close() {
     if (mHandle != 0) {
-      long handle = mHandle;
       mHandle = 0;
       tables.clear();
-      nativeRelease(handle);
+      cleanup.close();
     }
   }
 
@@ -180,6 +229,103 @@ public final class FilterEntry implements AutoCloseable {
       throw new IllegalStateException("the filter is closed");
     }
     return mHandle;
+  }
+
+  private int typeOf(long handle, String name) {
+    Integer type = types.get(name);
+    if (type == null) {
+      type = nativeGetParameterType(handle, name);
+      types.put(name, type);
+    }
+    return type;
+  }
+
+  /** The parameter's type code; throws unless it is {@code expected}. */
+  private void requireType(String name, int expected, String given) {
+    int type = typeOf(mHandle, Objects.requireNonNull(name, "name"));
+    if (type != expected) {
+      throw refusal(name, type, given);
+    }
+  }
+
+  private void requireLength(String name, int type, int length) {
+    int count = nativeGetParameterCount(mHandle, name);
+    if (count >= 0 && length != count) {
+      throw refusal(name, type, "an array of " + length + " elements");
+    }
+  }
+
+  private IllegalArgumentException refusal(String name, int type, String given) {
+    if (type == TYPE_NONE) {
+      return new IllegalArgumentException(label + " has no parameter \"" + name + "\"");
+    }
+    int count = isArray(type) ? nativeGetParameterCount(mHandle, name) : -1;
+    return new IllegalArgumentException(
+        label + ": parameter \"" + name + "\" takes " + ParameterConversion.accepted(type, count) + ", not " + given);
+  }
+
+  private static boolean isArray(int type) {
+    return type == TYPE_BOOLEAN_ARRAY || type == TYPE_INTEGER_ARRAY || type == TYPE_FLOAT_ARRAY
+        || type == TYPE_DOUBLE_ARRAY;
+  }
+
+  private void setNumber(String name, double value, String given) {
+    long handle = openHandle();
+    int type = typeOf(handle, Objects.requireNonNull(name, "name"));
+    boolean number = type == TYPE_INTEGER || type == TYPE_FLOAT || type == TYPE_DOUBLE;
+    if (!number || !ParameterConversion.fits(type, value)) {
+      throw refusal(name, type, given);
+    }
+    if (type == TYPE_INTEGER) {
+      nativeSetParametersInteger(handle, name, (int) value);
+    } else if (type == TYPE_FLOAT) {
+      nativeSetParametersFloat(handle, name, (float) value);
+    } else {
+      nativeSetParametersDouble(handle, name, value);
+    }
+  }
+
+  private void setNumbers(String name, double[] values, String given) {
+    long handle = openHandle();
+    int type = typeOf(handle, Objects.requireNonNull(name, "name"));
+    if (!isArray(type) || type == TYPE_BOOLEAN_ARRAY) {
+      throw refusal(name, type, given);
+    }
+    requireLength(name, type, values.length);
+    if (!ParameterConversion.allFit(type, values)) {
+      throw refusal(name, type, given + " with a value that does not fit");
+    }
+    if (type == TYPE_INTEGER_ARRAY) {
+      nativeSetParametersIntegerArray(handle, name, ParameterConversion.toInts(values));
+    } else if (type == TYPE_FLOAT_ARRAY) {
+      nativeSetParametersFloatArray(handle, name, ParameterConversion.toFloats(values));
+    } else {
+      nativeSetParametersDoubleArray(handle, name, values);
+    }
+  }
+
+  private void checkObject(RenderObject object, String role) {
+    if (object.getRenderType() != renderType) {
+      throw new IllegalArgumentException(label + ": the " + role + " belongs to render type " + object.getRenderType()
+          + ", the filter to render type " + renderType);
+    }
+    object.checkBitmap(role);
+  }
+
+  private void checkSizes(RenderObject source, RenderObject target) {
+    int sourceWidth = source.getWidth();
+    int sourceHeight = source.getHeight();
+    int targetWidth = target.getWidth();
+    int targetHeight = target.getHeight();
+    String sizes =
+        "the source is " + sourceWidth + " x " + sourceHeight + ", the target " + targetWidth + " x " + targetHeight;
+    if (!hasRoi && (sourceWidth != targetWidth || sourceHeight != targetHeight)) {
+      throw new IllegalArgumentException(
+          label + ": " + sizes + "; without a region of interest the sizes must be equal");
+    }
+    if (hasRoi && (long) targetWidth * targetHeight < (long) sourceWidth * sourceHeight) {
+      throw new IllegalArgumentException(label + ": " + sizes + "; the target must hold at least the source's pixels");
+    }
   }
 
   static native long nativeCreate(RenderEngine engine, String name);
@@ -211,4 +357,6 @@ public final class FilterEntry implements AutoCloseable {
   static native String nativeGetName(long filter);
 
   static native void nativeRelease(long filter);
+
+  static native int nativeGetParameterCount(long filter, String name);
 }

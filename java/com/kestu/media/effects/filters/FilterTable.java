@@ -24,6 +24,7 @@ public final class FilterTable implements AutoCloseable {
   private final int stepR;
   private final int stepG;
   private final int stepB;
+  private final NativeCleanup.Registration cleanup;
   private int users;
 
   /** A lattice of stepR x stepG x stepB entries, all black. */
@@ -31,10 +32,13 @@ public final class FilterTable implements AutoCloseable {
     this.stepR = stepR;
     this.stepG = stepG;
     this.stepB = stepB;
+    NativeCleanup.drain(false);
     mHandle = nativeFilterTableCreate(stepR, stepG, stepB);
     if (mHandle == 0) {
       throw new IllegalArgumentException("no lattice of " + stepR + " x " + stepG + " x " + stepB + " entries");
     }
+    cleanup = NativeCleanup.register(
+        this, "FilterTable " + describeSteps(), mHandle, FilterTable::nativeFilterTableRelease, false);
   }
 
   /** A lattice of {@link #LEVELS} levels per axis. */
@@ -59,6 +63,15 @@ public final class FilterTable implements AutoCloseable {
 
   public int getStepB() {
     return stepB;
+  }
+
+  /** Whether this is a lattice of {@link #LEVELS} levels on every axis, the one the filters read. */
+  public boolean hasFilterShape() {
+    return stepR == LEVELS && stepG == LEVELS && stepB == LEVELS;
+  }
+
+  String describeSteps() {
+    return stepR + " x " + stepG + " x " + stepB;
   }
 
   /**
@@ -97,9 +110,8 @@ public final class FilterTable implements AutoCloseable {
   public synchronized void close() {
     waitForUsers();
     if (mHandle != 0) {
-      long handle = mHandle;
       mHandle = 0;
-      nativeFilterTableRelease(handle);
+      cleanup.close();
     }
   }
 

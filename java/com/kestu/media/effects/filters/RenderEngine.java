@@ -7,6 +7,13 @@ import java.util.Objects;
  * A filter engine of one back end: shader filters on GL textures ({@link #RENDER_TYPE_GLES})
  * or CPU filters on RGBA pixel buffers ({@link #RENDER_TYPE_CPU}). Filters and render objects
  * made through an engine keep working after the engine is closed.
+ *
+ * <p>Threads: an engine and everything made through it may be used from any thread, each
+ * object's methods being serialised on that object. A GLES engine's filters and render objects
+ * are made and run on a thread with a current GL context, the context their textures belong
+ * to; without one the call throws {@link IllegalStateException}. Close every object when done
+ * with it (a GLES filter on its GL thread); one that is dropped unclosed is freed once it has
+ * become unreachable, with a warning in the engine's log.
  */
 public final class RenderEngine implements AutoCloseable {
   /** Shader filters on GL textures; its objects must be used on a thread with a current GL context. */
@@ -22,6 +29,7 @@ public final class RenderEngine implements AutoCloseable {
   private long mHandle;
   private final int renderType;
   private final String cacheFilePath;
+  private final NativeCleanup.Registration cleanup;
 
   /**
    * Creates an engine.
@@ -36,10 +44,13 @@ public final class RenderEngine implements AutoCloseable {
     }
     this.cacheFilePath = cacheFilePath;
     this.renderType = renderType;
+    NativeCleanup.drain(false);
     mHandle = nativeRegisterRenderEngine(cacheFilePath, renderType);
     if (mHandle == 0) {
       throw new OutOfMemoryError("no native engine");
     }
+    cleanup = NativeCleanup.register(
+        this, "RenderEngine of render type " + renderType, mHandle, RenderEngine::nativeUnregisterRenderEngine, false);
   }
 
   /** A GLES engine. */
@@ -91,17 +102,40 @@ public final class RenderEngine implements AutoCloseable {
     }
   }
 
+  /**
+   * Before a call that makes GL calls on a GLES engine: throws unless the calling thread has a
+   * current GL context, then frees what was dropped unclosed.
+   */
+  void prepareGlCall() {
+    boolean gles = renderType == RENDER_TYPE_GLES;
+    if (gles) {
+      checkGlContext();
+    }
+    NativeCleanup.drain(gles);
+  }
+
+  /** Throws unless the calling thread has a current GL context. */
+  static void checkGlContext() {
+    if (!nativeHasCurrentGLContext()) {
+      throw new IllegalStateException("no current GL context on thread \"" + Thread.currentThread().getName()
+          + "\": GLES filters and render objects need one");
+    }
+  }
+
   /** Destroys the native engine; later calls do nothing. */
   @Override
   public synchronized void close() {
     if (mHandle != 0) {
-      long handle = mHandle;
       mHandle = 0;
-      nativeUnregisterRenderEngine(handle);
+      cleanup.close();
     }
   }
 
   static native long nativeRegisterRenderEngine(String cacheFilePath, int renderType);
 
   static native void nativeUnregisterRenderEngine(long handle);
+
+  static native boolean nativeHasCurrentGLContext();
+
+  static native void nativeLogWarning(String message);
 }

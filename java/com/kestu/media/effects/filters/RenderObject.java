@@ -21,12 +21,15 @@ public final class RenderObject implements AutoCloseable {
   private long mHandle;
   private final Bitmap mBitmapObject;
   private final int renderType;
+  private final NativeCleanup.Registration cleanup;
   private int users;
 
+  /** Takes over {@code handle}, which this object frees. */
   RenderObject(long handle, Bitmap bitmap, int renderType) {
     mHandle = handle;
     mBitmapObject = bitmap;
     this.renderType = renderType;
+    cleanup = NativeCleanup.register(this, "RenderObject", handle, RenderObject::nativeRelease, false);
   }
 
   /** An empty image of width x height: a new texture, or a new pixel buffer. */
@@ -35,6 +38,7 @@ public final class RenderObject implements AutoCloseable {
     checkSize(width, height);
     synchronized (engine) {
       engine.checkOpen();
+      engine.prepareGlCall();
       return made(nativeCreateRenderObject(engine, width, height), null, engine.getRenderType());
     }
   }
@@ -51,6 +55,7 @@ public final class RenderObject implements AutoCloseable {
     }
     synchronized (engine) {
       engine.checkOpen();
+      engine.prepareGlCall();
       long handle = nativeCreateRenderObject(engine, bitmap, bitmap.getWidth(), bitmap.getHeight());
       int type = engine.getRenderType();
       return made(handle, type == RenderEngine.RENDER_TYPE_CPU ? bitmap : null, type);
@@ -66,6 +71,7 @@ public final class RenderObject implements AutoCloseable {
     checkSize(width, height);
     synchronized (engine) {
       engine.checkOpen();
+      NativeCleanup.drain(false);
       return made(nativeCreateRenderObject(engine, texture, target, width, height), null, engine.getRenderType());
     }
   }
@@ -107,6 +113,9 @@ public final class RenderObject implements AutoCloseable {
     if (mBitmapObject != null) {
       throw new IllegalStateException("the size of an image made from a bitmap is the bitmap's");
     }
+    if (renderType == RenderEngine.RENDER_TYPE_GLES) {
+      RenderEngine.checkGlContext();
+    }
     waitForUsers();
     nativeSetSize(handle, width, height);
   }
@@ -136,9 +145,8 @@ public final class RenderObject implements AutoCloseable {
   public synchronized void close() {
     waitForUsers();
     if (mHandle != 0) {
-      long handle = mHandle;
       mHandle = 0;
-      nativeRelease(handle);
+      cleanup.close();
     }
   }
 
@@ -146,6 +154,13 @@ public final class RenderObject implements AutoCloseable {
   synchronized void beginUse() {
     openHandle();
     users++;
+  }
+
+  /** Throws when the bitmap this object works on has been recycled. */
+  void checkBitmap(String role) {
+    if (mBitmapObject != null && mBitmapObject.isRecycled()) {
+      throw new IllegalStateException("the " + role + "'s bitmap is recycled");
+    }
   }
 
   synchronized void endUse() {

@@ -20,6 +20,9 @@ import org.junit.jupiter.params.provider.MethodSource;
 
 /** The filter-entry natives, seen through "ParameterProbe", a test filter that records what it receives. */
 class FilterEntryTest {
+  // A long reaches a filter only as a live table of the library: this one lives as long as the suite.
+  private static final long LIVE_TABLE_HANDLE = FilterTable.nativeFilterTableCreate(2, 2, 2);
+
   private RenderEngine engine;
   private long probe;
 
@@ -84,10 +87,11 @@ class FilterEntryTest {
             (f, n) -> FilterEntry.nativeSetParametersDouble(f, n, -2.5e300), bytes(8).putDouble(-2.5e300).array()),
         setter("double[1]", "amounts",
             (f, n) -> FilterEntry.nativeSetParametersDoubleArray(f, n, new double[] {Math.PI}), doubles.array()),
-        setter("long", "handle",
+        setter("long: a live table", "handle",
             (f, n)
-                -> FilterEntry.nativeSetParametersLong(f, n, 0x1122334455667788L),
-            bytes(8).putLong(0x1122334455667788L).array()));
+                -> FilterEntry.nativeSetParametersLong(f, n, LIVE_TABLE_HANDLE),
+            bytes(8).putLong(LIVE_TABLE_HANDLE).array()),
+        setter("long: no table", "handle", (f, n) -> FilterEntry.nativeSetParametersLong(f, n, 0), new byte[8]));
   }
 
   @ParameterizedTest(name = "{0}")
@@ -191,7 +195,7 @@ class FilterEntryTest {
     try (RenderObject source = engine.wrapBitmap(sourceBitmap); RenderObject target = engine.wrapBitmap(targetBitmap)) {
       Fixtures.assertLocks(2, 2, () -> FilterEntry.nativeProcess(probe, source, target));
       assertArrayEquals(
-          new long[] {1, RenderObjectTest.handleOf(source), RenderObjectTest.handleOf(target),
+          new long[] {1, Fixtures.handleOf(source), Fixtures.handleOf(target),
               NativeTestSupport.pixelAddress(sourceBitmap), NativeTestSupport.pixelAddress(targetBitmap), 2},
           lastProcess());
       // A missing target is passed as null; nothing is locked without a filter.
@@ -219,12 +223,14 @@ class FilterEntryTest {
   @Test
   void processUsesOwnBufferWithoutBitmapAndNullForUndersizedBitmap() {
     try (RenderObject owned = engine.createRenderObject(4, 4)) {
-      long buffer = NativeTestSupport.pixelsOf(RenderObjectTest.handleOf(owned));
+      long buffer = NativeTestSupport.pixelsOf(Fixtures.handleOf(owned));
       Fixtures.assertLocks(0, 0, () -> FilterEntry.nativeProcess(probe, owned, null));
       assertEquals(buffer, lastProcess()[3]);
       // The same 4 x 4 object standing for a 4 x 3 bitmap: locked, but given no address.
-      RenderObject undersized = new RenderObject(
-          RenderObjectTest.handleOf(owned), Fixtures.randomBitmap(4, 3, 1), RenderEngine.RENDER_TYPE_CPU);
+    }
+    // A 4 x 4 object standing for a 4 x 3 bitmap: locked, but given no address.
+    try (RenderObject undersized = new RenderObject(RenderObject.nativeCreateRenderObject(engine, 4, 4),
+             Fixtures.randomBitmap(4, 3, 1), RenderEngine.RENDER_TYPE_CPU)) {
       Fixtures.assertLocks(1, 1, () -> FilterEntry.nativeProcess(probe, undersized, null));
       assertArrayEquals(new long[] {0, 0}, new long[] {lastProcess()[3], lastProcess()[5] - 1});
     }
@@ -233,9 +239,9 @@ class FilterEntryTest {
   @Test
   void textureObjectsAreNeverLocked() {
     Fixtures.requireGl();
-    try (RenderEngine gles = RenderEngine.gles(""); RenderObject texture = gles.createRenderObject(2, 2)) {
-      RenderObject withBitmap = new RenderObject(
-          RenderObjectTest.handleOf(texture), Fixtures.randomBitmap(2, 2, 1), RenderEngine.RENDER_TYPE_GLES);
+    try (RenderEngine gles = RenderEngine.gles("");
+         RenderObject withBitmap = new RenderObject(RenderObject.nativeCreateRenderObject(gles, 2, 2),
+             Fixtures.randomBitmap(2, 2, 1), RenderEngine.RENDER_TYPE_GLES)) {
       Fixtures.assertLocks(0, 0, () -> FilterEntry.nativeProcess(probe, withBitmap, withBitmap));
       assertEquals(0, lastProcess()[3]);
     }
@@ -252,7 +258,9 @@ class FilterEntryTest {
     entry.setParameter("levels", new float[] {0.5f});
     entry.setParameter("amount", 0.5);
     entry.setParameter("amounts", new double[] {0.5});
-    entry.setParameter("handle", 42L);
+    try (FilterTable table = new FilterTable()) {
+      entry.setParameter("handle", table);
+    }
     assertEquals(FilterEntry.TYPE_DOUBLE_ARRAY, entry.getParameterType("amounts"));
     assertThrows(NullPointerException.class, () -> entry.setParameter("levels", (float[]) null));
     assertThrows(NullPointerException.class, () -> entry.setParameter(null, 1));

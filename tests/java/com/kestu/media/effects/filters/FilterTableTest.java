@@ -26,7 +26,7 @@ class FilterTableTest {
     try (RenderEngine engine = RenderEngine.cpu(""); FilterEntry filter = engine.createFilter("FilterTable");
          RenderObject in = engine.wrapBitmap(source); RenderObject out = engine.wrapBitmap(target)) {
       assertEquals(FilterEntry.TYPE_LONG, filter.getParameterType("FilterTable"));
-      filter.setParameter("FilterTable", table);
+      FilterEntry.nativeSetParametersLong(Fixtures.handleOf(filter), "FilterTable", table);
       filter.setParameter("mStrength", strength);
       filter.process(in, out);
     }

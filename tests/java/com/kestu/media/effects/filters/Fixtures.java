@@ -49,6 +49,17 @@ final class Fixtures {
         new long[] {locks, unlocks}, new long[] {after[0] - before[0], after[1] - before[1]}, "locks and unlocks");
   }
 
+  /** The native handle of one of the four classes' objects (its field mHandle). */
+  static long handleOf(Object object) {
+    try {
+      java.lang.reflect.Field field = object.getClass().getDeclaredField("mHandle");
+      field.setAccessible(true);
+      return field.getLong(object);
+    } catch (ReflectiveOperationException e) {
+      throw new AssertionError(e);
+    }
+  }
+
   static void requireGl() {
     assertTrue(NativeTestSupport.makeGlCurrent(), "no surfaceless GLES 2 context");
   }

@@ -3,6 +3,7 @@ package com.kestu.media.effects.filters;
 import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertNotEquals;
+import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import android.graphics.Bitmap;
@@ -80,15 +81,16 @@ class GlesFilterTest {
     NativeTestSupport.deleteTexture(texture);
   }
 
-  // A short array reaches the filter padded with zeros: the quad's last two corners collapse
-  // onto the centre and nothing past the Java array is read.
+  // A vertex array shorter than the 8 floats the filter reads is refused: by the Java API with
+  // an exception, by the native without a change, so the default quad still draws the whole image.
   @Test
-  void shortVertexArrayIsPadded() {
+  void shortVertexArrayIsRefused() {
     Bitmap bitmap = Fixtures.randomBitmap(WIDTH, HEIGHT, 23);
     try (FilterEntry filter = engine.createFilter("NoneFilter"); RenderObject source = engine.wrapBitmap(bitmap)) {
       float[] vertices = {-1, -1, 1, -1};
-      filter.setParameter("posVertices", vertices);
-      run(filter, source);
+      assertThrows(IllegalArgumentException.class, () -> filter.setParameter("posVertices", vertices));
+      FilterEntry.nativeSetParametersFloatArray(Fixtures.handleOf(filter), "posVertices", vertices);
+      assertArrayEquals(Fixtures.flipRows(Fixtures.bytesOf(bitmap), WIDTH, HEIGHT), run(filter, source));
       assertArrayEquals(new float[] {-1, -1, 1, -1}, vertices);
     }
   }

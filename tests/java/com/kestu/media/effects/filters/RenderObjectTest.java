@@ -48,7 +48,7 @@ class RenderObjectTest {
       assertEquals(2, object.getHeight());
       assertEquals(0, object.getTextureId());
       assertEquals(0, object.getTextureTarget());
-      assertNotEquals(0, NativeTestSupport.pixelsOf(handleOf(object)));
+      assertNotEquals(0, NativeTestSupport.pixelsOf(Fixtures.handleOf(object)));
       object.setSize(5, 7);
       assertEquals(5, object.getWidth());
       assertEquals(7, object.getHeight());
@@ -131,7 +131,7 @@ class RenderObjectTest {
     Bitmap destination = Fixtures.randomBitmap(width, height, 9);
     byte[] before = Fixtures.bytesOf(destination);
     try (RenderEngine engine = RenderEngine.cpu(""); RenderObject object = engine.wrapBitmap(source)) {
-      Fixtures.assertLocks(1, 1, () -> RenderObject.nativeUpdateBitmap(handleOf(object), destination));
+      Fixtures.assertLocks(1, 1, () -> RenderObject.nativeUpdateBitmap(Fixtures.handleOf(object), destination));
     }
     byte[] expected = before.clone();
     if (copied) {
@@ -143,7 +143,7 @@ class RenderObjectTest {
   @Test
   void updateBitmapWithoutBitmapStillPairsLockAndUnlock() {
     try (RenderEngine engine = RenderEngine.cpu(""); RenderObject object = engine.createRenderObject(2, 2)) {
-      Fixtures.assertLocks(1, 1, () -> RenderObject.nativeUpdateBitmap(handleOf(object), null));
+      Fixtures.assertLocks(1, 1, () -> RenderObject.nativeUpdateBitmap(Fixtures.handleOf(object), null));
     }
   }
 
@@ -153,7 +153,7 @@ class RenderObjectTest {
     Bitmap bitmap = Fixtures.randomBitmap(2, 2, 8);
     byte[] before = Fixtures.bytesOf(bitmap);
     try (RenderEngine engine = RenderEngine.gles(""); RenderObject object = engine.createRenderObject(2, 2)) {
-      Fixtures.assertLocks(1, 1, () -> RenderObject.nativeUpdateBitmap(handleOf(object), bitmap));
+      Fixtures.assertLocks(1, 1, () -> RenderObject.nativeUpdateBitmap(Fixtures.handleOf(object), bitmap));
     }
     assertArrayEquals(before, Fixtures.bytesOf(bitmap));
   }
@@ -178,17 +178,6 @@ class RenderObjectTest {
       Bitmap recycled = Fixtures.randomBitmap(1, 1, 1);
       recycled.recycle();
       assertThrows(IllegalArgumentException.class, () -> engine.wrapBitmap(recycled));
-    }
-  }
-
-  /** The native handle of a render object. */
-  static long handleOf(RenderObject object) {
-    try {
-      java.lang.reflect.Field field = RenderObject.class.getDeclaredField("mHandle");
-      field.setAccessible(true);
-      return field.getLong(object);
-    } catch (ReflectiveOperationException e) {
-      throw new AssertionError(e);
     }
   }
 }
