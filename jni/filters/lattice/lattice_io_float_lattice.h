@@ -1,0 +1,26 @@
+// A colour lattice of float RGB nodes in the order of the interchange formats (red
+// fastest, then green, then blue), with its own node count per axis: what every reader
+// builds and what every writer samples.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+struct FloatLattice {
+  int size[3] = {0, 0, 0};  // nodes along red, green and blue
+  std::vector<float> rgb;   // 3 floats per node
+
+  bool empty() const { return rgb.empty(); }
+  size_t nodeCount() const { return static_cast<size_t>(size[0]) * size[1] * size[2]; }
+  size_t offset(int r, int g, int b) const {
+    return 3 * (static_cast<size_t>(r) + static_cast<size_t>(size[0]) * (g + static_cast<size_t>(size[1]) * b));
+  }
+  // Node counts and room for every node, all zero.
+  void resize(int red, int green, int blue);
+};
+
+// Tetrahedral interpolation at `position` (red, green, blue, each 0 ... 1, clamped),
+// node i of an axis of n nodes standing at i / (n - 1). The cell's corners are walked
+// from the lower one along the axis of the largest fraction first, then the next, so
+// a position on a node gives that node exactly.
+void sampleTetrahedral(const FloatLattice& lattice, const double position[3], double out[3]);
