@@ -18,6 +18,7 @@
 #include "common/filter.h"
 #include "common/render_object.h"
 #include "engine/render_engine.h"
+#include "engine/tiled_renderer.h"
 #include "lattice/filter_table.h"
 
 namespace {
@@ -268,6 +269,27 @@ void native_process(JNIEnv* env, jclass, jlong handle, jobject sourceObject, job
   if (source.bitmap != nullptr) env->DeleteLocalRef(source.bitmap);
 }
 
+// Not among the described natives: draws a shader filter over two bitmaps tile by tile.
+jboolean native_process_tiled(JNIEnv* env, jclass, jlong handle, jobject sourceBitmap, jobject targetBitmap, jint width,
+                              jint height, jint tileWidth, jint tileHeight) {
+  Filter* filter = filter_of(handle);
+  if (filter == nullptr || sourceBitmap == nullptr || targetBitmap == nullptr) return JNI_FALSE;
+  const bool inPlace = env->IsSameObject(sourceBitmap, targetBitmap);
+  BitmapLock sourceLock(env, sourceBitmap);
+  std::optional<BitmapLock> targetLock;
+  if (!inPlace) targetLock.emplace(env, targetBitmap);
+  const unsigned char* source = static_cast<unsigned char*>(sourceLock.pixelsOfSize(width, height));
+  unsigned char* target = static_cast<unsigned char*>(inPlace ? sourceLock.pixelsOfSize(width, height)
+                                                              : targetLock->pixelsOfSize(width, height));
+  if (source == nullptr || target == nullptr) return JNI_FALSE;
+  TiledRenderer renderer(tileWidth, tileHeight);
+  const bool drawn = renderer.process(filter, source, target, width, height);
+  renderer.release();
+  // The target's bitmap is unlocked before the source's.
+  targetLock.reset();
+  return drawn ? JNI_TRUE : JNI_FALSE;
+}
+
 jstring native_get_name(JNIEnv* env, jclass, jlong handle) {
   ENGINE_LOG(kLogDebug, "android_com_kestu_media_filter_entry_get_name");
   Filter* filter = filter_of(handle);
@@ -344,6 +366,8 @@ const JNINativeMethod kMethods[] = {
 const JNINativeMethod kOptionalMethods[] = {
     nativeMethod("nativeGetParameterCount", "(JLjava/lang/String;)I",
                  reinterpret_cast<void*>(native_get_parameter_count)),
+    nativeMethod("nativeProcessTiled", "(JLandroid/graphics/Bitmap;Landroid/graphics/Bitmap;IIII)Z",
+                 reinterpret_cast<void*>(native_process_tiled)),
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 package com.kestu.media.effects.filters;
 
+import android.graphics.Bitmap;
 import java.util.ArrayList;
 import java.util.HashMap;
 import java.util.List;
@@ -181,13 +182,9 @@ public final class FilterEntry implements AutoCloseable {
       checkSizes(source, target);
     }
     NativeCleanup.drain(gles);
-    List<FilterTable> used = new ArrayList<>();
     List<RenderObject> objects = new ArrayList<>();
+    TablesInUse tablesInUse = new TablesInUse();
     try {
-      for (FilterTable table : tables.values()) {
-        table.beginUse();
-        used.add(table);
-      }
       source.beginUse();
       objects.add(source);
       if (target != null && target != source) {
@@ -199,9 +196,74 @@ public final class FilterEntry implements AutoCloseable {
       for (RenderObject object : objects) {
         object.endUse();
       }
+      tablesInUse.end();
+    }
+  }
+
+  /**
+   * Runs this shader filter from {@code source} into {@code target}, bitmaps of the same size
+   * (or the same bitmap), in tiles of at most {@code tileWidth} x {@code tileHeight} pixels (0:
+   * as large as the GL allows), so that a picture larger than the GL's textures can be filtered
+   * on the GPU. Each tile is drawn knowing its place in the whole picture, so looks that depend
+   * on the position (vignettes) come out as in one draw. Runs on the thread whose GL context is
+   * current.
+   *
+   * @throws IllegalArgumentException for bitmaps of different sizes or a negative tile size
+   * @throws IllegalStateException for a CPU filter, a recycled bitmap, a closed filter or table,
+   *     no current GL context, or a GL failure while drawing
+   */
+  public synchronized void processTiled(Bitmap source, Bitmap target, int tileWidth, int tileHeight) {
+    Objects.requireNonNull(source, "source");
+    Objects.requireNonNull(target, "target");
+    long handle = openHandle();
+    if (renderType != RenderEngine.RENDER_TYPE_GLES) {
+      throw new IllegalStateException(label + ": tiled drawing runs shader filters; CPU filters take bitmaps whole");
+    }
+    if (tileWidth < 0 || tileHeight < 0) {
+      throw new IllegalArgumentException(label + ": tile size " + tileWidth + " x " + tileHeight + " is negative");
+    }
+    if (source.isRecycled() || target.isRecycled()) {
+      throw new IllegalStateException(label + ": a bitmap is recycled");
+    }
+    int width = source.getWidth();
+    int height = source.getHeight();
+    if (target.getWidth() != width || target.getHeight() != height) {
+      throw new IllegalArgumentException(label + ": the source is " + width + " x " + height + ", the target "
+          + target.getWidth() + " x " + target.getHeight() + "; tiled drawing needs equal sizes");
+    }
+    RenderEngine.checkGlContext();
+    NativeCleanup.drain(true);
+    TablesInUse tablesInUse = new TablesInUse();
+    try {
+      if (!nativeProcessTiled(handle, source, target, width, height, tileWidth, tileHeight)) {
+        throw new IllegalStateException(label + ": drawing in tiles failed (the engine's log says why)");
+      }
+    } finally {
+      tablesInUse.end();
+    }
+  }
+
+  /** The tables set on this filter, kept open while a process reads them. */
+  private final class TablesInUse {
+    private final List<FilterTable> used = new ArrayList<>();
+
+    TablesInUse() {
+      try {
+        for (FilterTable table : tables.values()) {
+          table.beginUse();
+          used.add(table);
+        }
+      } catch (RuntimeException e) {
+        end();
+        throw e;
+      }
+    }
+
+    void end() {
       for (FilterTable table : used) {
         table.endUse();
       }
+      used.clear();
     }
   }
 
@@ -359,4 +421,7 @@ public final class FilterEntry implements AutoCloseable {
   static native void nativeRelease(long filter);
 
   static native int nativeGetParameterCount(long filter, String name);
+
+  static native boolean nativeProcessTiled(
+      long filter, Bitmap source, Bitmap target, int width, int height, int tileWidth, int tileHeight);
 }
