@@ -10,7 +10,7 @@ namespace {
 constexpr const char* kClassName = "FilterTableRS";
 constexpr int kLatticeSteps = 64;
 
-enum ParameterIndex { kFilterTable = 0, kStrength = 1 };
+enum ParameterIndex { kFilterTable = 0, kStrength = 1, kIntensity = 2 };
 
 // k = truncate(strength * 256), limited to the int range (NaN gives 0).
 int64_t strength_weight(float strength) {
@@ -103,6 +103,10 @@ void FilterTableRS::setParameters(const char* name, void* value) {
       break;
     case kStrength:
       if (value != nullptr) mStrength = *static_cast<const float*>(value);
+      break;
+    case kIntensity:
+      // The same knob as mStrength, but only ever a blend.
+      if (value != nullptr) mStrength = clampIntensity(*static_cast<const float*>(value), mStrength);
       break;
     default:
       ImageFilterRS::setParameters(name, value);

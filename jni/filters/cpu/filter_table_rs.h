@@ -3,6 +3,7 @@
 // on each axis), blended with the pixel's own colour by "mStrength".
 #pragma once
 
+#include "common/intensity_parameter.h"
 #include "common/parameter_spec.h"
 #include "cpu/image_filter_rs.h"
 
@@ -26,6 +27,7 @@ class RE_EXPORT FilterTableRS : public ImageFilterRS {
       {"mStrength", kParamFloat, 1,
        "weight of the lattice colour against the pixel's own; 1.0 takes it alone, outside 0..1 levels wrap", "1.0", 0.0,
        1.0},
+      kIntensityParameter,
   };
 
   explicit FilterTableRS(const char* argument);

@@ -44,14 +44,19 @@ void main() {
 }
 )";
 
+const std::string& fragment_shader() {
+  static const std::string source = addIntensityBlend(kFragmentShader);
+  return source;
+}
+
 const std::string& fragment_shader_oes() {
-  static const std::string source = makeExternalVariant(kFragmentShader);
+  static const std::string source = makeExternalVariant(fragment_shader());
   return source;
 }
 
 }  // namespace
 
-FilterTableGL::FilterTableGL(const char* argument) : ImageFilterGL(argument) {}
+FilterTableGL::FilterTableGL(const char* argument) : LookFilterGL(argument) {}
 
 FilterTableGL::~FilterTableGL() = default;
 
@@ -63,12 +68,12 @@ void FilterTableGL::setParameters(const char* name, void* value) {
     tablePending = true;
     return;
   }
-  setBaseParameter(name, value);
+  setLookParameter(name, value);
 }
 
 int FilterTableGL::getParameterType(const char* name) {
   const int type = parameterTypeOf(parameterList(kParameters), name);
-  return type != 0 ? type : ImageFilterGL::getParameterType(name);
+  return type != 0 ? type : LookFilterGL::getParameterType(name);
 }
 
 const char* FilterTableGL::getName() const { return "FilterTable"; }
@@ -104,7 +109,7 @@ void FilterTableGL::updateParameters(ShaderProgram* program) {
   frameTexture.bind(program, kFrameSampler, 1);
 }
 
-const char* FilterTableGL::getFragmentShader() const { return kFragmentShader; }
+const char* FilterTableGL::getFragmentShader() const { return fragment_shader().c_str(); }
 
 const char* FilterTableGL::getFragmentShaderOES() const { return fragment_shader_oes().c_str(); }
 

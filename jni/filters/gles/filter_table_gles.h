@@ -5,15 +5,16 @@
 #pragma once
 
 #include "common/parameter_spec.h"
-#include "gles/image_filter_gles.h"
+#include "gles/look_filter_gles.h"
 #include "gles/lookup_texture.h"
 
 class FilterTable;
 
-class RE_EXPORT FilterTableGL : public ImageFilterGL {
+class RE_EXPORT FilterTableGL : public LookFilterGL {
  public:
   static constexpr ParameterSpec kParameters[] = {
       {"FilterTable", kParamLong, 1, "address of a 64 x 64 x 64 FilterTable (borrowed, not owned)"},
+      kIntensityParameter,
   };
 
   explicit FilterTableGL(const char* argument);

@@ -44,7 +44,7 @@ const unsigned char* table_of_type(int type) {
 
 }  // namespace
 
-FxFilterGL::FxFilterGL(const char* argument) : ImageFilterGL(argument) {}
+FxFilterGL::FxFilterGL(const char* argument) : LookFilterGL(argument) {}
 
 void FxFilterGL::setParameters(const char* name, void* value) {
   std::lock_guard<std::mutex> lock(filterMutex());
@@ -52,12 +52,12 @@ void FxFilterGL::setParameters(const char* name, void* value) {
     if (value != nullptr) std::memcpy(&type, value, sizeof(type));
     return;
   }
-  setBaseParameter(name, value);
+  setLookParameter(name, value);
 }
 
 int FxFilterGL::getParameterType(const char* name) {
   const int parameterType = parameterTypeOf(parameterList(kParameters), name);
-  return parameterType != kParamNone ? parameterType : ImageFilterGL::getParameterType(name);
+  return parameterType != kParamNone ? parameterType : LookFilterGL::getParameterType(name);
 }
 
 const char* FxFilterGL::getName() const { return "FxFilter"; }

@@ -6,10 +6,10 @@
 #include <iterator>
 
 #include "common/parameter_spec.h"
-#include "gles/image_filter_gles.h"
+#include "gles/look_filter_gles.h"
 #include "gles/lookup_texture.h"
 
-class RE_EXPORT FxFilterGL : public ImageFilterGL {
+class RE_EXPORT FxFilterGL : public LookFilterGL {
  public:
   static constexpr ParameterChoice kTypes[] = {
       {0, "Vintage"}, {1, "Instant"},  {2, "Bleach"},  {3, "BlueCrush"},    {4, "BWContrast"},
@@ -18,6 +18,7 @@ class RE_EXPORT FxFilterGL : public ImageFilterGL {
   static constexpr ParameterSpec kParameters[] = {
       {"type", kParamInteger, 1, "the colour table to apply; a value not listed takes Vintage", "0", 0, 8, kTypes,
        std::size(kTypes), "6"},
+      kIntensityParameter,
   };
 
   explicit FxFilterGL(const char* argument);

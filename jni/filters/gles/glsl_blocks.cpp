@@ -80,7 +80,7 @@ std::string composeFragmentShader(std::initializer_list<const char*> blocks, con
   source += "void main() {\n";
   if (mainBody != nullptr) source += mainBody;
   source += "}\n";
-  return source;
+  return addIntensityBlend(source);
 }
 
 FragmentShaderPair::FragmentShaderPair(std::initializer_list<const char*> blocks, const char* uniforms,

@@ -26,7 +26,8 @@ const char* glslLuma();
 
 // A fragment source for 2-D sources: "precision mediump float;", the source sampler
 // "uniform sampler2D tex_sampler;", `uniforms`, the varying v_texcoord, the `blocks` (in
-// the order given, each a function text from above), then "void main() {" `mainBody` "}".
+// the order given, each a function text from above), then "void main() {" `mainBody` "}",
+// with the intensity blend of addIntensityBlend around it.
 std::string composeFragmentShader(std::initializer_list<const char*> blocks, const char* uniforms,
                                   const char* mainBody);
 

@@ -156,6 +156,7 @@ void ImageFilterGL::draw(ShaderProgram* program, RenderObject* source, RenderObj
   // Looks that depend on the place in the picture read it through this uniform.
   program->setHostValue4f("u_imagePlacement", imagePlacement[0], imagePlacement[1], imagePlacement[2],
                           imagePlacement[3]);
+  program->setHostValue1f(kSourceWeightUniform, sourceWeight);
   updateParameters(program);
   program->setRenderTarget("tex_sampler", 0, static_cast<int>(source->getTexture()), source->getTarget());
   program->endScene();

@@ -50,6 +50,9 @@ class RE_EXPORT ImageFilterGL : public Filter {
   std::mutex& filterMutex() { return mutex; }
   // The base's parameters, without taking the lock.
   void setBaseParameter(const char* name, void* value);
+  // The weight of the source blended back into the look (1 - intensity), read by the
+  // shader as u_sourceWeight at every draw; 0, the whole look, unless a look sets it.
+  void setSourceWeight(float weight) { sourceWeight = weight; }
 
  private:
   void releaseGraphics();
@@ -64,6 +67,7 @@ class RE_EXPORT ImageFilterGL : public Filter {
   float posVertices[8];
   float texVertices[8];
   float imagePlacement[4];
+  float sourceWeight = 0.0f;
   std::mutex mutex;
 };
 

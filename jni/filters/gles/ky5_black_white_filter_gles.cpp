@@ -20,7 +20,7 @@ const FragmentShaderPair& shaders() {
 
 }  // namespace
 
-Ky5BlackWhiteFilterGL::Ky5BlackWhiteFilterGL(const char* argument) : ImageFilterGL(argument) {}
+Ky5BlackWhiteFilterGL::Ky5BlackWhiteFilterGL(const char* argument) : LookFilterGL(argument) {}
 
 const char* Ky5BlackWhiteFilterGL::getFragmentShader() const { return shaders().source2D.c_str(); }
 

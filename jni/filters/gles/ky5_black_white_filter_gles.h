@@ -2,9 +2,9 @@
 // around 128.
 #pragma once
 
-#include "gles/image_filter_gles.h"
+#include "gles/look_filter_gles.h"
 
-class RE_EXPORT Ky5BlackWhiteFilterGL : public ImageFilterGL {
+class RE_EXPORT Ky5BlackWhiteFilterGL : public LookFilterGL {
  public:
   explicit Ky5BlackWhiteFilterGL(const char* argument);
   const char* getFragmentShader() const override;

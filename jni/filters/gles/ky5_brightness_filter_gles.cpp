@@ -19,7 +19,7 @@ const FragmentShaderPair& shaders() {
 
 }  // namespace
 
-Ky5BrightnessFilterGL::Ky5BrightnessFilterGL(const char* argument) : ImageFilterGL(argument) {}
+Ky5BrightnessFilterGL::Ky5BrightnessFilterGL(const char* argument) : LookFilterGL(argument) {}
 
 const char* Ky5BrightnessFilterGL::getFragmentShader() const { return shaders().source2D.c_str(); }
 

@@ -1,10 +1,10 @@
 // "Ky5BrightnessFilterGL": a cross-process blend of weight 0.7, then its tone table.
 #pragma once
 
-#include "gles/image_filter_gles.h"
+#include "gles/look_filter_gles.h"
 #include "gles/lookup_texture.h"
 
-class RE_EXPORT Ky5BrightnessFilterGL : public ImageFilterGL {
+class RE_EXPORT Ky5BrightnessFilterGL : public LookFilterGL {
  public:
   explicit Ky5BrightnessFilterGL(const char* argument);
   const char* getFragmentShader() const override;

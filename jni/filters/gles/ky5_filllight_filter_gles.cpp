@@ -21,7 +21,7 @@ const FragmentShaderPair& shaders() {
 
 }  // namespace
 
-Ky5FilllightFilterGL::Ky5FilllightFilterGL(const char* argument) : ImageFilterGL(argument) {}
+Ky5FilllightFilterGL::Ky5FilllightFilterGL(const char* argument) : LookFilterGL(argument) {}
 
 const char* Ky5FilllightFilterGL::getFragmentShader() const { return shaders().source2D.c_str(); }
 

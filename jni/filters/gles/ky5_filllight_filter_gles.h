@@ -1,10 +1,10 @@
 // "Ky5FilllightFilterGL": its tone table, saturation +39, then a warm colour temperature of 0.2.
 #pragma once
 
-#include "gles/image_filter_gles.h"
+#include "gles/look_filter_gles.h"
 #include "gles/lookup_texture.h"
 
-class RE_EXPORT Ky5FilllightFilterGL : public ImageFilterGL {
+class RE_EXPORT Ky5FilllightFilterGL : public LookFilterGL {
  public:
   explicit Ky5FilllightFilterGL(const char* argument);
   const char* getFragmentShader() const override;

@@ -17,7 +17,7 @@ const FragmentShaderPair& shaders() {
 
 }  // namespace
 
-Ky5GreenHouseFilterGL::Ky5GreenHouseFilterGL(const char* argument) : ImageFilterGL(argument) {}
+Ky5GreenHouseFilterGL::Ky5GreenHouseFilterGL(const char* argument) : LookFilterGL(argument) {}
 
 const char* Ky5GreenHouseFilterGL::getFragmentShader() const { return shaders().source2D.c_str(); }
 

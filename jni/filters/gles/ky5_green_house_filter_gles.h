@@ -1,9 +1,9 @@
 // "Ky5GreenHouseFilterGL": a cross-process blend of weight 0.7, then a colour balance of (-7, 14, 36).
 #pragma once
 
-#include "gles/image_filter_gles.h"
+#include "gles/look_filter_gles.h"
 
-class RE_EXPORT Ky5GreenHouseFilterGL : public ImageFilterGL {
+class RE_EXPORT Ky5GreenHouseFilterGL : public LookFilterGL {
  public:
   explicit Ky5GreenHouseFilterGL(const char* argument);
   const char* getFragmentShader() const override;

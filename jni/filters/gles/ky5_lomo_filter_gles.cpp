@@ -21,7 +21,7 @@ const FragmentShaderPair& shaders() {
 
 }  // namespace
 
-Ky5LomoFilterGL::Ky5LomoFilterGL(const char* argument) : ImageFilterGL(argument) {}
+Ky5LomoFilterGL::Ky5LomoFilterGL(const char* argument) : LookFilterGL(argument) {}
 
 const char* Ky5LomoFilterGL::getFragmentShader() const { return shaders().source2D.c_str(); }
 

@@ -2,9 +2,9 @@
 // 0.15.
 #pragma once
 
-#include "gles/image_filter_gles.h"
+#include "gles/look_filter_gles.h"
 
-class RE_EXPORT Ky5LomoFilterGL : public ImageFilterGL {
+class RE_EXPORT Ky5LomoFilterGL : public LookFilterGL {
  public:
   explicit Ky5LomoFilterGL(const char* argument);
   const char* getFragmentShader() const override;

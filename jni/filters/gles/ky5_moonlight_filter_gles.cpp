@@ -19,7 +19,7 @@ const FragmentShaderPair& shaders() {
 
 }  // namespace
 
-Ky5MoonlightFilterGL::Ky5MoonlightFilterGL(const char* argument) : ImageFilterGL(argument) {}
+Ky5MoonlightFilterGL::Ky5MoonlightFilterGL(const char* argument) : LookFilterGL(argument) {}
 
 const char* Ky5MoonlightFilterGL::getFragmentShader() const { return shaders().source2D.c_str(); }
 

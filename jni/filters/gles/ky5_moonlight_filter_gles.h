@@ -1,9 +1,9 @@
 // "Ky5MoonlightFilterGL": a cross-process blend of weight 0.26, saturation -20, then a colour balance of (10, 20, 30).
 #pragma once
 
-#include "gles/image_filter_gles.h"
+#include "gles/look_filter_gles.h"
 
-class RE_EXPORT Ky5MoonlightFilterGL : public ImageFilterGL {
+class RE_EXPORT Ky5MoonlightFilterGL : public LookFilterGL {
  public:
   explicit Ky5MoonlightFilterGL(const char* argument);
   const char* getFragmentShader() const override;

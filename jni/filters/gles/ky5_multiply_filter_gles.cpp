@@ -27,7 +27,7 @@ const FragmentShaderPair& shaders() {
 
 }  // namespace
 
-Ky5MultiplyFilterGL::Ky5MultiplyFilterGL(const char* argument) : ImageFilterGL(argument) {}
+Ky5MultiplyFilterGL::Ky5MultiplyFilterGL(const char* argument) : LookFilterGL(argument) {}
 
 const char* Ky5MultiplyFilterGL::getFragmentShader() const { return shaders().source2D.c_str(); }
 

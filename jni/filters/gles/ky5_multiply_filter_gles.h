@@ -1,10 +1,10 @@
 // "Ky5MultiplyFilterGL": each channel through its table, darkened towards the corners, then the tone table.
 #pragma once
 
-#include "gles/image_filter_gles.h"
+#include "gles/look_filter_gles.h"
 #include "gles/lookup_texture.h"
 
-class RE_EXPORT Ky5MultiplyFilterGL : public ImageFilterGL {
+class RE_EXPORT Ky5MultiplyFilterGL : public LookFilterGL {
  public:
   explicit Ky5MultiplyFilterGL(const char* argument);
   const char* getFragmentShader() const override;

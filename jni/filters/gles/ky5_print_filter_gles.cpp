@@ -19,7 +19,7 @@ const FragmentShaderPair& shaders() {
 
 }  // namespace
 
-Ky5PrintFilterGL::Ky5PrintFilterGL(const char* argument) : ImageFilterGL(argument) {}
+Ky5PrintFilterGL::Ky5PrintFilterGL(const char* argument) : LookFilterGL(argument) {}
 
 const char* Ky5PrintFilterGL::getFragmentShader() const { return shaders().source2D.c_str(); }
 

@@ -1,10 +1,10 @@
 // "Ky5PrintFilterGL": saturation -50, then its tone table.
 #pragma once
 
-#include "gles/image_filter_gles.h"
+#include "gles/look_filter_gles.h"
 #include "gles/lookup_texture.h"
 
-class RE_EXPORT Ky5PrintFilterGL : public ImageFilterGL {
+class RE_EXPORT Ky5PrintFilterGL : public LookFilterGL {
  public:
   explicit Ky5PrintFilterGL(const char* argument);
   const char* getFragmentShader() const override;

@@ -19,7 +19,7 @@ const FragmentShaderPair& shaders() {
 
 }  // namespace
 
-Ky5PROFilterGL::Ky5PROFilterGL(const char* argument) : ImageFilterGL(argument) {}
+Ky5PROFilterGL::Ky5PROFilterGL(const char* argument) : LookFilterGL(argument) {}
 
 const char* Ky5PROFilterGL::getFragmentShader() const { return shaders().source2D.c_str(); }
 

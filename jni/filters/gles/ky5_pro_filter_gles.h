@@ -1,10 +1,10 @@
 // "Ky5PROFilterGL": a cross-process blend of weight 0.33, then its tone table.
 #pragma once
 
-#include "gles/image_filter_gles.h"
+#include "gles/look_filter_gles.h"
 #include "gles/lookup_texture.h"
 
-class RE_EXPORT Ky5PROFilterGL : public ImageFilterGL {
+class RE_EXPORT Ky5PROFilterGL : public LookFilterGL {
  public:
   explicit Ky5PROFilterGL(const char* argument);
   const char* getFragmentShader() const override;

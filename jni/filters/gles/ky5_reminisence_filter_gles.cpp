@@ -29,7 +29,7 @@ const FragmentShaderPair& shaders() {
 
 }  // namespace
 
-Ky5ReminisenceFilterGL::Ky5ReminisenceFilterGL(const char* argument) : ImageFilterGL(argument) {}
+Ky5ReminisenceFilterGL::Ky5ReminisenceFilterGL(const char* argument) : LookFilterGL(argument) {}
 
 const char* Ky5ReminisenceFilterGL::getFragmentShader() const { return shaders().source2D.c_str(); }
 

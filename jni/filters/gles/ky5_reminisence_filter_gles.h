@@ -1,9 +1,9 @@
 // "Ky5ReminisenceFilterGL": a faded, warm toning through channel levels, then a vignette of strength 0.5.
 #pragma once
 
-#include "gles/image_filter_gles.h"
+#include "gles/look_filter_gles.h"
 
-class RE_EXPORT Ky5ReminisenceFilterGL : public ImageFilterGL {
+class RE_EXPORT Ky5ReminisenceFilterGL : public LookFilterGL {
  public:
   explicit Ky5ReminisenceFilterGL(const char* argument);
   const char* getFragmentShader() const override;

@@ -18,7 +18,7 @@ const FragmentShaderPair& shaders() {
 
 }  // namespace
 
-Ky5ShiftFilterGL::Ky5ShiftFilterGL(const char* argument) : ImageFilterGL(argument) {}
+Ky5ShiftFilterGL::Ky5ShiftFilterGL(const char* argument) : LookFilterGL(argument) {}
 
 const char* Ky5ShiftFilterGL::getFragmentShader() const { return shaders().source2D.c_str(); }
 

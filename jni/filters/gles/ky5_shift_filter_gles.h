@@ -1,9 +1,9 @@
 // "Ky5ShiftFilterGL": colours of hue between 60 and 300 degrees turn gray (0.229 weights); reds and yellows stay.
 #pragma once
 
-#include "gles/image_filter_gles.h"
+#include "gles/look_filter_gles.h"
 
-class RE_EXPORT Ky5ShiftFilterGL : public ImageFilterGL {
+class RE_EXPORT Ky5ShiftFilterGL : public LookFilterGL {
  public:
   explicit Ky5ShiftFilterGL(const char* argument);
   const char* getFragmentShader() const override;

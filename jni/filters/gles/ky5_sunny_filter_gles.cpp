@@ -19,7 +19,7 @@ const FragmentShaderPair& shaders() {
 
 }  // namespace
 
-Ky5SunnyFilterGL::Ky5SunnyFilterGL(const char* argument) : ImageFilterGL(argument) {}
+Ky5SunnyFilterGL::Ky5SunnyFilterGL(const char* argument) : LookFilterGL(argument) {}
 
 const char* Ky5SunnyFilterGL::getFragmentShader() const { return shaders().source2D.c_str(); }
 

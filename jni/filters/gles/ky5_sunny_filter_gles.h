@@ -1,10 +1,10 @@
 // "Ky5SunnyFilterGL": saturation +23, then its tone table.
 #pragma once
 
-#include "gles/image_filter_gles.h"
+#include "gles/look_filter_gles.h"
 #include "gles/lookup_texture.h"
 
-class RE_EXPORT Ky5SunnyFilterGL : public ImageFilterGL {
+class RE_EXPORT Ky5SunnyFilterGL : public LookFilterGL {
  public:
   explicit Ky5SunnyFilterGL(const char* argument);
   const char* getFragmentShader() const override;

@@ -20,7 +20,7 @@ const FragmentShaderPair& shaders() {
 
 }  // namespace
 
-Ky5TimeFilterGL::Ky5TimeFilterGL(const char* argument) : ImageFilterGL(argument) {}
+Ky5TimeFilterGL::Ky5TimeFilterGL(const char* argument) : LookFilterGL(argument) {}
 
 const char* Ky5TimeFilterGL::getFragmentShader() const { return shaders().source2D.c_str(); }
 

@@ -1,10 +1,10 @@
 // "Ky5TimeFilterGL": the gray (0.229 weights) through its tone table, toned warm.
 #pragma once
 
-#include "gles/image_filter_gles.h"
+#include "gles/look_filter_gles.h"
 #include "gles/lookup_texture.h"
 
-class RE_EXPORT Ky5TimeFilterGL : public ImageFilterGL {
+class RE_EXPORT Ky5TimeFilterGL : public LookFilterGL {
  public:
   explicit Ky5TimeFilterGL(const char* argument);
   const char* getFragmentShader() const override;

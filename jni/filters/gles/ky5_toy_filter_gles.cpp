@@ -20,7 +20,7 @@ const FragmentShaderPair& shaders() {
 
 }  // namespace
 
-Ky5ToyFilterGL::Ky5ToyFilterGL(const char* argument) : ImageFilterGL(argument) {}
+Ky5ToyFilterGL::Ky5ToyFilterGL(const char* argument) : LookFilterGL(argument) {}
 
 const char* Ky5ToyFilterGL::getFragmentShader() const { return shaders().source2D.c_str(); }
 

@@ -1,10 +1,10 @@
 // "Ky5ToyFilterGL": its tone table, saturation +46, then a colour balance of (-1, 10, 20).
 #pragma once
 
-#include "gles/image_filter_gles.h"
+#include "gles/look_filter_gles.h"
 #include "gles/lookup_texture.h"
 
-class RE_EXPORT Ky5ToyFilterGL : public ImageFilterGL {
+class RE_EXPORT Ky5ToyFilterGL : public LookFilterGL {
  public:
   explicit Ky5ToyFilterGL(const char* argument);
   const char* getFragmentShader() const override;

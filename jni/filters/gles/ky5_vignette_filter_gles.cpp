@@ -17,7 +17,7 @@ const FragmentShaderPair& shaders() {
 
 }  // namespace
 
-Ky5VignetteFilterGL::Ky5VignetteFilterGL(const char* argument) : ImageFilterGL(argument) {}
+Ky5VignetteFilterGL::Ky5VignetteFilterGL(const char* argument) : LookFilterGL(argument) {}
 
 const char* Ky5VignetteFilterGL::getFragmentShader() const { return shaders().source2D.c_str(); }
 

@@ -1,9 +1,9 @@
 // "Ky5VignetteFilterGL": a vignette of strength 1.0, then saturation +57.
 #pragma once
 
-#include "gles/image_filter_gles.h"
+#include "gles/look_filter_gles.h"
 
-class RE_EXPORT Ky5VignetteFilterGL : public ImageFilterGL {
+class RE_EXPORT Ky5VignetteFilterGL : public LookFilterGL {
  public:
   explicit Ky5VignetteFilterGL(const char* argument);
   const char* getFragmentShader() const override;

@@ -4,7 +4,7 @@
 
 #include "tables/color_tables.h"
 
-Multiple10FilterGL::Multiple10FilterGL(const char* argument) : ImageFilterGL(argument) {}
+Multiple10FilterGL::Multiple10FilterGL(const char* argument) : LookFilterGL(argument) {}
 
 const char* Multiple10FilterGL::getName() const { return "Multiple10Filter"; }
 

@@ -1,11 +1,11 @@
 // "Multiple10Filter": the gInstant_ColorTable grade, then tone curve curveRGB10.
 #pragma once
 
-#include "gles/image_filter_gles.h"
+#include "gles/look_filter_gles.h"
 #include "gles/lookup_texture.h"
 #include "gles/multiple_filter_shared.h"
 
-class RE_EXPORT Multiple10FilterGL : public ImageFilterGL {
+class RE_EXPORT Multiple10FilterGL : public LookFilterGL {
  public:
   explicit Multiple10FilterGL(const char* argument);
   const char* getName() const override;

@@ -21,7 +21,7 @@ const FragmentShaderPair& shaders() {
 
 }  // namespace
 
-Multiple11FilterGL::Multiple11FilterGL(const char* argument) : ImageFilterGL(argument) {}
+Multiple11FilterGL::Multiple11FilterGL(const char* argument) : LookFilterGL(argument) {}
 
 const char* Multiple11FilterGL::getName() const { return "Multiple11Filter"; }
 

@@ -1,11 +1,11 @@
 // "Multiple11Filter": tone curve curveRGB11 on the source, then the shadow tone (x = -17).
 #pragma once
 
-#include "gles/image_filter_gles.h"
+#include "gles/look_filter_gles.h"
 #include "gles/lookup_texture.h"
 #include "gles/multiple_filter_shared.h"
 
-class RE_EXPORT Multiple11FilterGL : public ImageFilterGL {
+class RE_EXPORT Multiple11FilterGL : public LookFilterGL {
  public:
   explicit Multiple11FilterGL(const char* argument);
   const char* getName() const override;

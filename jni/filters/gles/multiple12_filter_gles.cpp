@@ -18,7 +18,7 @@ const FragmentShaderPair& shaders() {
 
 }  // namespace
 
-Multiple12FilterGL::Multiple12FilterGL(const char* argument) : ImageFilterGL(argument) {}
+Multiple12FilterGL::Multiple12FilterGL(const char* argument) : LookFilterGL(argument) {}
 
 const char* Multiple12FilterGL::getName() const { return "Multiple12Filter"; }
 

@@ -1,11 +1,11 @@
 // "Multiple12Filter": vibrance -75, tone curve curveRGB12, then a contrast stretch by 1.3.
 #pragma once
 
-#include "gles/image_filter_gles.h"
+#include "gles/look_filter_gles.h"
 #include "gles/lookup_texture.h"
 #include "gles/multiple_filter_shared.h"
 
-class RE_EXPORT Multiple12FilterGL : public ImageFilterGL {
+class RE_EXPORT Multiple12FilterGL : public LookFilterGL {
  public:
   explicit Multiple12FilterGL(const char* argument);
   const char* getName() const override;

@@ -23,7 +23,7 @@ const FragmentShaderPair& shaders() {
 
 }  // namespace
 
-Multiple13FilterGL::Multiple13FilterGL(const char* argument) : ImageFilterGL(argument) {}
+Multiple13FilterGL::Multiple13FilterGL(const char* argument) : LookFilterGL(argument) {}
 
 const char* Multiple13FilterGL::getName() const { return "Multiple13Filter"; }
 

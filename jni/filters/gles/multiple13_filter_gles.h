@@ -1,11 +1,11 @@
 // "Multiple13Filter": the gInstant_ColorTable grade, tone curve curveRGB13, then the shadow tone (x = 100).
 #pragma once
 
-#include "gles/image_filter_gles.h"
+#include "gles/look_filter_gles.h"
 #include "gles/lookup_texture.h"
 #include "gles/multiple_filter_shared.h"
 
-class RE_EXPORT Multiple13FilterGL : public ImageFilterGL {
+class RE_EXPORT Multiple13FilterGL : public LookFilterGL {
  public:
   explicit Multiple13FilterGL(const char* argument);
   const char* getName() const override;

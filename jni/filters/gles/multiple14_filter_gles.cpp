@@ -4,7 +4,7 @@
 
 #include "tables/color_tables.h"
 
-Multiple14FilterGL::Multiple14FilterGL(const char* argument) : ImageFilterGL(argument) {}
+Multiple14FilterGL::Multiple14FilterGL(const char* argument) : LookFilterGL(argument) {}
 
 const char* Multiple14FilterGL::getName() const { return "Multiple14Filter"; }
 

@@ -1,11 +1,11 @@
 // "Multiple14Filter": the gBlueCrush_ColorTable grade, then tone curve curveRGB14.
 #pragma once
 
-#include "gles/image_filter_gles.h"
+#include "gles/look_filter_gles.h"
 #include "gles/lookup_texture.h"
 #include "gles/multiple_filter_shared.h"
 
-class RE_EXPORT Multiple14FilterGL : public ImageFilterGL {
+class RE_EXPORT Multiple14FilterGL : public LookFilterGL {
  public:
   explicit Multiple14FilterGL(const char* argument);
   const char* getName() const override;

@@ -27,7 +27,7 @@ const FragmentShaderPair& shaders() {
 
 }  // namespace
 
-Multiple15FilterGL::Multiple15FilterGL(const char* argument) : ImageFilterGL(argument) {}
+Multiple15FilterGL::Multiple15FilterGL(const char* argument) : LookFilterGL(argument) {}
 
 const char* Multiple15FilterGL::getName() const { return "Multiple15Filter"; }
 

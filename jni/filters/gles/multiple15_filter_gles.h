@@ -1,9 +1,9 @@
 // "Multiple15Filter": a saturation boost (430/256) and a warm bend, scaled back when a channel exceeds 1.
 #pragma once
 
-#include "gles/image_filter_gles.h"
+#include "gles/look_filter_gles.h"
 
-class RE_EXPORT Multiple15FilterGL : public ImageFilterGL {
+class RE_EXPORT Multiple15FilterGL : public LookFilterGL {
  public:
   explicit Multiple15FilterGL(const char* argument);
   const char* getName() const override;

@@ -15,7 +15,7 @@ const FragmentShaderPair& shaders() {
 
 }  // namespace
 
-Multiple16FilterGL::Multiple16FilterGL(const char* argument) : ImageFilterGL(argument) {}
+Multiple16FilterGL::Multiple16FilterGL(const char* argument) : LookFilterGL(argument) {}
 
 const char* Multiple16FilterGL::getName() const { return "Multiple16Filter"; }
 

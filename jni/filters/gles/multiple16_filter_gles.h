@@ -1,11 +1,11 @@
 // "Multiple16Filter": tone curve curveRGB16 on the source.
 #pragma once
 
-#include "gles/image_filter_gles.h"
+#include "gles/look_filter_gles.h"
 #include "gles/lookup_texture.h"
 #include "gles/multiple_filter_shared.h"
 
-class RE_EXPORT Multiple16FilterGL : public ImageFilterGL {
+class RE_EXPORT Multiple16FilterGL : public LookFilterGL {
  public:
   explicit Multiple16FilterGL(const char* argument);
   const char* getName() const override;

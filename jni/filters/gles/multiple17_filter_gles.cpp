@@ -4,7 +4,7 @@
 
 #include "tables/color_tables.h"
 
-Multiple17FilterGL::Multiple17FilterGL(const char* argument) : ImageFilterGL(argument) {}
+Multiple17FilterGL::Multiple17FilterGL(const char* argument) : LookFilterGL(argument) {}
 
 const char* Multiple17FilterGL::getName() const { return "Multiple17Filter"; }
 

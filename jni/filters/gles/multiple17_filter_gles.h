@@ -1,11 +1,11 @@
 // "Multiple17Filter": the gWashout_ColorTable grade, then tone curve curveRGB17.
 #pragma once
 
-#include "gles/image_filter_gles.h"
+#include "gles/look_filter_gles.h"
 #include "gles/lookup_texture.h"
 #include "gles/multiple_filter_shared.h"
 
-class RE_EXPORT Multiple17FilterGL : public ImageFilterGL {
+class RE_EXPORT Multiple17FilterGL : public LookFilterGL {
  public:
   explicit Multiple17FilterGL(const char* argument);
   const char* getName() const override;

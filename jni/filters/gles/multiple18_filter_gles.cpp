@@ -4,7 +4,7 @@
 
 #include "tables/color_tables.h"
 
-Multiple18FilterGL::Multiple18FilterGL(const char* argument) : ImageFilterGL(argument) {}
+Multiple18FilterGL::Multiple18FilterGL(const char* argument) : LookFilterGL(argument) {}
 
 const char* Multiple18FilterGL::getName() const { return "Multiple18Filter"; }
 

@@ -4,7 +4,7 @@
 
 #include "tables/color_tables.h"
 
-Multiple1FilterGL::Multiple1FilterGL(const char* argument) : ImageFilterGL(argument) {}
+Multiple1FilterGL::Multiple1FilterGL(const char* argument) : LookFilterGL(argument) {}
 
 const char* Multiple1FilterGL::getName() const { return "Multiple1Filter"; }
 

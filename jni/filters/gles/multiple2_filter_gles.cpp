@@ -16,7 +16,7 @@ const FragmentShaderPair& shaders() {
 
 }  // namespace
 
-Multiple2FilterGL::Multiple2FilterGL(const char* argument) : ImageFilterGL(argument) {}
+Multiple2FilterGL::Multiple2FilterGL(const char* argument) : LookFilterGL(argument) {}
 
 const char* Multiple2FilterGL::getName() const { return "Multiple2Filter"; }
 

@@ -1,9 +1,9 @@
 // "Multiple2Filter": a grey contrast stretch by 1.74 around 0.5.
 #pragma once
 
-#include "gles/image_filter_gles.h"
+#include "gles/look_filter_gles.h"
 
-class RE_EXPORT Multiple2FilterGL : public ImageFilterGL {
+class RE_EXPORT Multiple2FilterGL : public LookFilterGL {
  public:
   explicit Multiple2FilterGL(const char* argument);
   const char* getName() const override;

@@ -4,7 +4,7 @@
 
 #include "tables/color_tables.h"
 
-Multiple3FilterGL::Multiple3FilterGL(const char* argument) : ImageFilterGL(argument) {}
+Multiple3FilterGL::Multiple3FilterGL(const char* argument) : LookFilterGL(argument) {}
 
 const char* Multiple3FilterGL::getName() const { return "Multiple3Filter"; }
 

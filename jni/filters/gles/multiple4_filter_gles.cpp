@@ -4,7 +4,7 @@
 
 #include "tables/color_tables.h"
 
-Multiple4FilterGL::Multiple4FilterGL(const char* argument) : ImageFilterGL(argument) {}
+Multiple4FilterGL::Multiple4FilterGL(const char* argument) : LookFilterGL(argument) {}
 
 const char* Multiple4FilterGL::getName() const { return "Multiple4Filter"; }
 

@@ -1,11 +1,11 @@
 // "Multiple4Filter": the gBleach_ColorTable grade.
 #pragma once
 
-#include "gles/image_filter_gles.h"
+#include "gles/look_filter_gles.h"
 #include "gles/lookup_texture.h"
 #include "gles/multiple_filter_shared.h"
 
-class RE_EXPORT Multiple4FilterGL : public ImageFilterGL {
+class RE_EXPORT Multiple4FilterGL : public LookFilterGL {
  public:
   explicit Multiple4FilterGL(const char* argument);
   const char* getName() const override;

@@ -4,7 +4,7 @@
 
 #include "tables/color_tables.h"
 
-Multiple5FilterGL::Multiple5FilterGL(const char* argument) : ImageFilterGL(argument) {}
+Multiple5FilterGL::Multiple5FilterGL(const char* argument) : LookFilterGL(argument) {}
 
 const char* Multiple5FilterGL::getName() const { return "Multiple5Filter"; }
 

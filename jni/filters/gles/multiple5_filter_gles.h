@@ -1,11 +1,11 @@
 // "Multiple5Filter": the gXProcess_ColorTable grade, then tone curve curveRGB5.
 #pragma once
 
-#include "gles/image_filter_gles.h"
+#include "gles/look_filter_gles.h"
 #include "gles/lookup_texture.h"
 #include "gles/multiple_filter_shared.h"
 
-class RE_EXPORT Multiple5FilterGL : public ImageFilterGL {
+class RE_EXPORT Multiple5FilterGL : public LookFilterGL {
  public:
   explicit Multiple5FilterGL(const char* argument);
   const char* getName() const override;

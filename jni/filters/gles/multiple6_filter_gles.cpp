@@ -4,7 +4,7 @@
 
 #include "tables/color_tables.h"
 
-Multiple6FilterGL::Multiple6FilterGL(const char* argument) : ImageFilterGL(argument) {}
+Multiple6FilterGL::Multiple6FilterGL(const char* argument) : LookFilterGL(argument) {}
 
 const char* Multiple6FilterGL::getName() const { return "Multiple6Filter"; }
 

@@ -23,7 +23,7 @@ const FragmentShaderPair& shaders() {
 
 }  // namespace
 
-Multiple7FilterGL::Multiple7FilterGL(const char* argument) : ImageFilterGL(argument) {}
+Multiple7FilterGL::Multiple7FilterGL(const char* argument) : LookFilterGL(argument) {}
 
 const char* Multiple7FilterGL::getName() const { return "Multiple7Filter"; }
 

@@ -1,11 +1,11 @@
 // "Multiple7Filter": the gInstant_ColorTable grade, the shadow tone (x = 100), then tone curve curveRGB7.
 #pragma once
 
-#include "gles/image_filter_gles.h"
+#include "gles/look_filter_gles.h"
 #include "gles/lookup_texture.h"
 #include "gles/multiple_filter_shared.h"
 
-class RE_EXPORT Multiple7FilterGL : public ImageFilterGL {
+class RE_EXPORT Multiple7FilterGL : public LookFilterGL {
  public:
   explicit Multiple7FilterGL(const char* argument);
   const char* getName() const override;

@@ -4,7 +4,7 @@
 
 #include "tables/color_tables.h"
 
-Multiple8FilterGL::Multiple8FilterGL(const char* argument) : ImageFilterGL(argument) {}
+Multiple8FilterGL::Multiple8FilterGL(const char* argument) : LookFilterGL(argument) {}
 
 const char* Multiple8FilterGL::getName() const { return "Multiple8Filter"; }
 

@@ -4,7 +4,7 @@
 
 #include "tables/color_tables.h"
 
-Multiple9FilterGL::Multiple9FilterGL(const char* argument) : ImageFilterGL(argument) {}
+Multiple9FilterGL::Multiple9FilterGL(const char* argument) : LookFilterGL(argument) {}
 
 const char* Multiple9FilterGL::getName() const { return "Multiple9Filter"; }
 

@@ -1,11 +1,11 @@
 // "Multiple9Filter": the gInstant_ColorTable grade, then tone curve curveRGB9.
 #pragma once
 
-#include "gles/image_filter_gles.h"
+#include "gles/look_filter_gles.h"
 #include "gles/lookup_texture.h"
 #include "gles/multiple_filter_shared.h"
 
-class RE_EXPORT Multiple9FilterGL : public ImageFilterGL {
+class RE_EXPORT Multiple9FilterGL : public LookFilterGL {
  public:
   explicit Multiple9FilterGL(const char* argument);
   const char* getName() const override;

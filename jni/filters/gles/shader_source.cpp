@@ -34,3 +34,23 @@ std::string makeExternalVariant(const std::string& source2D) {
   if (at != std::string::npos) variant.replace(at, kSampler2D.size(), kSamplerOES);
   return variant;
 }
+
+const char* const kSourceWeightUniform = "u_sourceWeight";
+
+std::string addIntensityBlend(const std::string& source2D) {
+  static const std::string kMain = "void main() {";
+  std::string blended = source2D;
+  const size_t at = blended.find(kMain);
+  if (at == std::string::npos) return blended;
+  blended.replace(at, kMain.size(), "void look() {");
+  blended.insert(at, "uniform float u_sourceWeight;\n");
+  blended +=
+      "void main() {\n"
+      "  look();\n"
+      "  if (u_sourceWeight > 0.0) {\n"
+      "    vec4 source = texture2D(tex_sampler, v_texcoord);\n"
+      "    gl_FragColor = u_sourceWeight < 1.0 ? mix(clamp(gl_FragColor, 0.0, 1.0), source, u_sourceWeight) : source;\n"
+      "  }\n"
+      "}\n";
+  return blended;
+}

@@ -14,3 +14,15 @@ extern const char* const kPassThroughFragmentShaderOES;
 // "uniform sampler2D tex_sampler;" declared as "uniform samplerExternalOES tex_sampler;".
 // Lookup samplers stay sampler2D.
 std::string makeExternalVariant(const std::string& source2D);
+
+// The uniform through which a look's intensity reaches its shader: the weight of the
+// source against the look (1 - intensity), so that a program it is never set for (GL
+// starts uniforms at 0) draws the whole look.
+extern const char* const kSourceWeightUniform;
+
+// The 2-D source with its "void main() {" renamed "void look() {" and a new main() that
+// runs look() and then, when u_sourceWeight is above 0, blends the source texel back in:
+// mix(look, source, u_sourceWeight), in the same pass, with the look limited to 0 ... 1
+// first as the framebuffer would store it. At weight 0 the look's colour is left exactly
+// as it was, at weight 1 the source texel is drawn as it is.
+std::string addIntensityBlend(const std::string& source2D);
