@@ -18,6 +18,7 @@
 #include "engine/render_engine.h"
 #include "common/render_object.h"
 #include "lattice/filter_table.h"
+#include "simd/simd_targets.h"
 
 namespace {
 
@@ -106,9 +107,19 @@ const FilterRun kRuns[] = {
     {"FilterTable", {{"mStrength", 0.8f}}, true},
 };
 
+// Small enough for callgrind: a fixed number of runs, whose instructions
+// bench/callgrind_per_pixel.sh counts.
+constexpr Size kCountedSize{512, 512};
+constexpr int kCountedRuns = 4;
+
 const bool gRegistered = [] {
   // The CPU filters write their step lines at error priority: keep them off stderr.
   setenv("RENDER_ENGINE_LOG", "off", 0);
+  benchmark::AddCustomContext("simd_target", simd_dispatched_target());
+  for (const FilterRun& run : kRuns) {
+    const std::string name = std::string(run.name) + (run.random ? "/random/" : "/") + bench::size_label(kCountedSize);
+    benchmark::RegisterBenchmark(name.c_str(), BM_Filter, run, kCountedSize)->Iterations(kCountedRuns);
+  }
   for (Size size : bench::kSizes) {
     benchmark::RegisterBenchmark(("memcpy/" + bench::size_label(size)).c_str(), BM_Memcpy, size)
         ->Unit(benchmark::kMillisecond);

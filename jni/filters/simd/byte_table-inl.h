@@ -71,8 +71,25 @@ class ByteTable {
       constexpr int kHalf = 8 << kLevels;
       const hn::Vec<D> lower = Blocks<kLevels - 1>(d, entries, low, index);
       const hn::Vec<D> upper = Blocks<kLevels - 1>(d, entries + kHalf, low, index);
-      return hn::IfThenElse(hn::TestBit(index, hn::Set(d, uint8_t{kHalf})), upper, lower);
+      return Choose<3 + kLevels>(d, index, upper, lower);
     }
+  }
+
+  // upper where bit kBit of the index is set, else lower. SSE4 and AVX2 blend on the top
+  // bit of each byte alone, so one shift of the index puts the bit there.
+  template <int kBit, class D>
+  static HWY_INLINE hn::Vec<D> Choose(D d, hn::Vec<D> index, hn::Vec<D> upper, hn::Vec<D> lower) {
+#if HWY_TARGET == HWY_AVX2 || HWY_TARGET == HWY_SSE4
+    const hn::Repartition<uint16_t, D> d16;
+    const auto control = hn::ShiftLeft<7 - kBit>(hn::BitCast(d16, index));
+#if HWY_TARGET == HWY_AVX2
+    return hn::Vec<D>{_mm256_blendv_epi8(lower.raw, upper.raw, control.raw)};
+#else
+    return hn::Vec<D>{_mm_blendv_epi8(lower.raw, upper.raw, control.raw)};
+#endif
+#else
+    return hn::IfThenElse(hn::TestBit(index, hn::Set(d, uint8_t{1u << kBit})), upper, lower);
+#endif
   }
 
   HWY_ALIGN uint8_t copy[256];

@@ -66,9 +66,9 @@ void Saturation(const uint8_t* source, uint8_t* target, int64_t count, float fac
     const FloatVec luma = hn::ConvertTo(df, hn::BitCast(IntTag(), y));
     auto channel = [&](PixelVec c) HWY_ATTR {
       const FloatVec offset = hn::ConvertTo(df, hn::BitCast(IntTag(), hn::Sub(c, y)));
-      return TruncateToByte(hn::Add(hn::Mul(offset, f), luma));
+      return hn::Add(hn::Mul(offset, f), luma);
     };
-    StorePixels(PixelsOf(channel(r), channel(g), channel(b), p), t);
+    StorePixels(PixelsFromChannels(channel(r), channel(g), channel(b), p), t);
   });
 }
 
@@ -102,9 +102,9 @@ void HalationRows(const uint8_t* source, uint8_t* target, int width, int height,
     ForEachPixelGroup(lanes, source + row, target + row, width, [&](const uint8_t* s, uint8_t* t, int64_t x) HWY_ATTR {
       const FloatVec f = HalationFactor(columnTerms.get() + x, k, rowTerm);
       const PixelVec p = LoadPixels(s);
-      auto channel = [&](FloatVec c) HWY_ATTR { return TruncateToByte(hn::Mul(c, f)); };
-      StorePixels(
-          PixelsOf(channel(ChannelAsFloat<0>(p)), channel(ChannelAsFloat<1>(p)), channel(ChannelAsFloat<2>(p)), p), t);
+      StorePixels(PixelsFromChannels(hn::Mul(ChannelAsFloat<0>(p), f), hn::Mul(ChannelAsFloat<1>(p), f),
+                                     hn::Mul(ChannelAsFloat<2>(p), f), p),
+                  t);
     });
   }
 }
@@ -116,19 +116,19 @@ void RingBlend(uint8_t* target, const uint8_t* source, int64_t x0, int64_t x1, i
   const auto lanes = hn::Iota(di, 0);
   const auto offsets = hn::Set(di, static_cast<int32_t>(offset));
   const FloatVec bands = hn::Set(df, band);
-  ForEachPixelGroup(
-      hn::Lanes(di), source + x0 * 4, target + x0 * 4, x1 - x0, [&](const uint8_t* s, uint8_t* t, int64_t i) HWY_ATTR {
-        const auto dx = hn::Add(hn::Set(di, static_cast<int32_t>(x0 + i - cx)), lanes);
-        const FloatVec fraction = hn::Div(hn::ConvertTo(df, hn::Add(hn::Mul(dx, dx), offsets)), bands);
-        const PixelVec sp = LoadPixels(s);
-        const PixelVec tp = LoadPixels(t);
-        auto channel = [&](FloatVec from, FloatVec to)
-                           HWY_ATTR { return TruncateToByte(hn::Add(hn::Mul(hn::Sub(to, from), fraction), from)); };
-        StorePixels(PixelsOf(channel(ChannelAsFloat<0>(tp), ChannelAsFloat<0>(sp)),
-                             channel(ChannelAsFloat<1>(tp), ChannelAsFloat<1>(sp)),
-                             channel(ChannelAsFloat<2>(tp), ChannelAsFloat<2>(sp)), sp),
-                    t);
-      });
+  ForEachPixelGroup(hn::Lanes(di), source + x0 * 4, target + x0 * 4, x1 - x0,
+                    [&](const uint8_t* s, uint8_t* t, int64_t i) HWY_ATTR {
+                      const auto dx = hn::Add(hn::Set(di, static_cast<int32_t>(x0 + i - cx)), lanes);
+                      const FloatVec fraction = hn::Div(hn::ConvertTo(df, hn::Add(hn::Mul(dx, dx), offsets)), bands);
+                      const PixelVec sp = LoadPixels(s);
+                      const PixelVec tp = LoadPixels(t);
+                      auto channel = [&](FloatVec from, FloatVec to)
+                                         HWY_ATTR { return hn::Add(hn::Mul(hn::Sub(to, from), fraction), from); };
+                      StorePixels(PixelsFromChannels(channel(ChannelAsFloat<0>(tp), ChannelAsFloat<0>(sp)),
+                                                     channel(ChannelAsFloat<1>(tp), ChannelAsFloat<1>(sp)),
+                                                     channel(ChannelAsFloat<2>(tp), ChannelAsFloat<2>(sp)), sp),
+                                  t);
+                    });
 }
 
 void ReversePixels(uint8_t* to, const uint8_t* from, int64_t count) {

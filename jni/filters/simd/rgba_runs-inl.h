@@ -30,6 +30,11 @@ template <class Body>
 HWY_INLINE void ForEachPixelGroup(size_t step, const uint8_t* source, uint8_t* target, int64_t count, Body&& body) {
   const int64_t group = static_cast<int64_t>(step);
   int64_t i = 0;
+  // Two groups a turn halve the loop's own instructions.
+  for (; i + 2 * group <= count; i += 2 * group) {
+    body(source + i * 4, target + i * 4, i);
+    body(source + (i + group) * 4, target + (i + group) * 4, i + group);
+  }
   for (; i + group <= count; i += group) body(source + i * 4, target + i * 4, i);
   if (i == count) return;
   HWY_ALIGN uint8_t in[4 * HWY_MAX_BYTES] = {};
@@ -69,25 +74,62 @@ HWY_INLINE FloatVec ChannelAsFloat(PixelVec pixels) {
   return hn::ConvertTo(FloatTag(), hn::BitCast(IntTag(), ChannelOf<kChannel>(pixels)));
 }
 
-// truncate_to_byte of every lane, as a 32-bit lane. Max keeps its second argument when the
-// first is NaN on x86, and on Arm a NaN survives Max and Min and converts to 0: either way
-// NaN gives 0. The clamped value is exact in range, so x86 needs no overflow fix-up.
-HWY_INLINE PixelVec TruncateToByte(FloatVec v) {
-  const FloatTag df;
-  const FloatVec c = hn::Min(hn::Max(v, hn::Zero(df)), hn::Set(df, 255.0f));
-#if HWY_ARCH_X86 && HWY_TARGET == HWY_AVX2
-  return hn::BitCast(PixelTag(), hn::Vec<IntTag>{_mm256_cvttps_epi32(c.raw)});
-#elif HWY_ARCH_X86
-  return hn::BitCast(PixelTag(), hn::Vec<IntTag>{_mm_cvttps_epi32(c.raw)});
+#if HWY_ARCH_X86
+alignas(16) constexpr uint8_t kInterleaveBlock[16] = {0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15};
+
+using WordTag = hn::Repartition<int16_t, PixelTag>;
+using ByteTag = hn::Repartition<uint8_t, PixelTag>;
+
+// Truncation towards zero; INT_MIN for NaN and for values beyond the int range.
+HWY_INLINE hn::Vec<IntTag> TruncateUnchecked(FloatVec v) {
+#if HWY_TARGET == HWY_AVX2
+  return hn::Vec<IntTag>{_mm256_cvttps_epi32(v.raw)};
 #else
-  return hn::BitCast(PixelTag(), hn::ConvertTo(IntTag(), c));
+  return hn::Vec<IntTag>{_mm_cvttps_epi32(v.raw)};
 #endif
 }
 
-// Pixels from three channels of 0..255 and the source pixels whose alpha they keep.
-HWY_INLINE PixelVec PixelsOf(PixelVec r, PixelVec g, PixelVec b, PixelVec alphaFrom) {
+// Signed saturation to 16 bits, a's lanes before b's in each 128-bit block.
+HWY_INLINE hn::Vec<WordTag> PackSigned(hn::Vec<IntTag> a, hn::Vec<IntTag> b) {
+#if HWY_TARGET == HWY_AVX2
+  return hn::Vec<WordTag>{_mm256_packs_epi32(a.raw, b.raw)};
+#else
+  return hn::Vec<WordTag>{_mm_packs_epi32(a.raw, b.raw)};
+#endif
+}
+
+// Unsigned saturation to 8 bits, a's lanes before b's in each 128-bit block.
+HWY_INLINE hn::Vec<ByteTag> PackUnsigned(hn::Vec<WordTag> a, hn::Vec<WordTag> b) {
+#if HWY_TARGET == HWY_AVX2
+  return hn::Vec<ByteTag>{_mm256_packus_epi16(a.raw, b.raw)};
+#else
+  return hn::Vec<ByteTag>{_mm_packus_epi16(a.raw, b.raw)};
+#endif
+}
+#endif
+
+// Pixels whose R, G and B are truncate_to_byte of the three channel values, with the alpha
+// of `alphaFrom`.
+HWY_INLINE PixelVec PixelsFromChannels(FloatVec r, FloatVec g, FloatVec b, PixelVec alphaFrom) {
+  const FloatTag df;
+  const FloatVec top = hn::Set(df, 255.0f);
+#if HWY_ARCH_X86
+  // min(255, v) keeps a NaN, which truncates to INT_MIN like every value below the int range;
+  // the saturating packs then give 0 for everything below 0. They leave each 128-bit block
+  // as R0-3 G0-3 B0-3 A0-3, which one shuffle interleaves again.
+  const auto truncated = [&](FloatVec v) HWY_ATTR { return TruncateUnchecked(hn::Min(top, v)); };
+  const auto rg = PackSigned(truncated(r), truncated(g));
+  const auto ba = PackSigned(truncated(b), hn::BitCast(IntTag(), hn::ShiftRight<24>(alphaFrom)));
+  const auto interleave = hn::LoadDup128(ByteTag(), kInterleaveBlock);
+  return hn::BitCast(PixelTag(), hn::TableLookupBytes(PackUnsigned(rg, ba), interleave));
+#else
+  // A NaN survives Max and Min and converts to 0; every other value is in range by then.
+  const auto truncated = [&](FloatVec v) HWY_ATTR {
+    return hn::BitCast(PixelTag(), hn::ConvertTo(IntTag(), hn::Min(hn::Max(v, hn::Zero(df)), top)));
+  };
   const PixelVec alpha = hn::And(alphaFrom, hn::Set(PixelTag(), 0xFF000000u));
-  return hn::Or(hn::Or(r, hn::ShiftLeft<8>(g)), hn::Or(hn::ShiftLeft<16>(b), alpha));
+  return hn::Or(hn::Or(truncated(r), hn::ShiftLeft<8>(truncated(g))), hn::Or(hn::ShiftLeft<16>(truncated(b)), alpha));
+#endif
 }
 
 #endif

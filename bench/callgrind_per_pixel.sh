@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Instructions per pixel of each CPU filter's process on 512 x 512, counted by callgrind: a
+# figure that a loaded machine cannot move. Each filter runs a fixed number of times (the
+# 512x512 runs of cpu_filters_bench); only its process is counted, table builds included.
+#
+#   bench/callgrind_per_pixel.sh BUILD_DIR [FILTER_RUN...]
+#
+# FILTER_RUN is a benchmark name without the size ("BrightnessFilter", "FilterTable/random");
+# by default every CPU filter. Prints the vector target that the kernels dispatched to.
+set -euo pipefail
+program=${1:?usage: $0 BUILD_DIR [FILTER_RUN...]}/bench/cpu_filters_bench
+shift
+runs=("$@")
+if [ ${#runs[@]} -eq 0 ]; then
+  runs=(NoneFilter BrightnessFilter ContrastFilter TemperatureFilter SaturationFilter HalationFilter
+    BackgroundBlurFilter TimeTunnelFilter DistortedFilter ExtrusionFilter MirrorFilter FilterTable FilterTable/random)
+fi
+readonly kPixels=$((512 * 512)) kRuns=4
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+for run in "${runs[@]}"; do
+  valgrind --tool=callgrind --callgrind-out-file="$work/out" --toggle-collect='*RS::process(*' \
+    "$program" --benchmark_filter="^${run}/512x512/" >"$work/log" 2>&1
+  target=$(sed -n 's/^simd_target: *//p' "$work/log" | head -n 1)
+  instructions=$(sed -n 's/^totals: *//p' "$work/out" | awk '{print $1}')
+  awk -v run="$run" -v target="$target" -v n="$instructions" -v pixels=$((kPixels * kRuns)) \
+    'BEGIN { printf "%-24s %-8s %8.2f instructions per pixel\n", run, target, n / pixels }'
+done
