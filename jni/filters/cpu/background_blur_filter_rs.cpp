@@ -43,16 +43,15 @@ int inner_radius_squared(float scale, int width, int height) {
   return truncated < kMaximum ? truncated : kMaximum;
 }
 
-}  // namespace
-
-void background_blur_filter_process(unsigned char* source, unsigned char* target, int width, int height,
-                                    int outerRadiusSquared, int innerRadiusSquared, int centerX, int centerY) {
-  if (source == nullptr || target == nullptr || width < 1 || height < 1) return;
+// Rows firstRow .. endRow - 1 of background_blur_filter_process; the buffers point at the
+// image's first pixel.
+void blur_rows(unsigned char* source, unsigned char* target, int width, int64_t firstRow, int64_t endRow,
+               int outerRadiusSquared, int innerRadiusSquared, int centerX, int centerY) {
   const int64_t outer = outerRadiusSquared;
   const int64_t inner = innerRadiusSquared;
   const float band = static_cast<float>(outer - inner);
   const int64_t cx = centerX;
-  for (int64_t y = 0; y < height; ++y) {
+  for (int64_t y = firstRow; y < endRow; ++y) {
     const int64_t dy2 = capped_square(y - centerY);
     // On this row d2 < inner exactly for |x - cx| <= keep, and d2 < outer for |x - cx| <= reach;
     // between the boundaries every pixel is handled alike.
@@ -77,6 +76,14 @@ void background_blur_filter_process(unsigned char* source, unsigned char* target
       x = end;
     }
   }
+}
+
+}  // namespace
+
+void background_blur_filter_process(unsigned char* source, unsigned char* target, int width, int height,
+                                    int outerRadiusSquared, int innerRadiusSquared, int centerX, int centerY) {
+  if (source == nullptr || target == nullptr || width < 1 || height < 1) return;
+  blur_rows(source, target, width, 0, height, outerRadiusSquared, innerRadiusSquared, centerX, centerY);
 }
 
 BackgroundBlurFilterRS::BackgroundBlurFilterRS(const char* argument)
@@ -126,7 +133,11 @@ void BackgroundBlurFilterRS::process(RenderObject* source, RenderObject* target)
   const int inner = inner_radius_squared(mScale, frame.width, frame.height);
   // Every pixel is read and written at its own position only, so the target can be
   // composed directly: no staging copy of it is needed.
-  background_blur_filter_process(frame.src, frame.dst, frame.width, frame.height, 9 * inner, inner, mCenterX, mCenterY);
+  if (frame.width >= 1) {
+    forEachBand(frame.height, [&](int64_t first, int64_t end) {
+      blur_rows(frame.src, frame.dst, frame.width, first, end, 9 * inner, inner, mCenterX, mCenterY);
+    });
+  }
   logStep(kClass, 5);
   logStep(kClass, 6);
 }

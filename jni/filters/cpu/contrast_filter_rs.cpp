@@ -41,7 +41,9 @@ void ContrastFilterRS::process(RenderObject* source, RenderObject* target) {
   if (!openFrame(kClass, source, target, &frame)) return;
   if (builtScale.changeTo(mScale)) contrast_adjust_init(toneTable, mScale);
   logSummary(kClass, frame);
-  channel_tables(frame.src, frame.dst, pixel_count(frame.width, frame.height), toneTable, toneTable, toneTable);
+  forEachPixelRun(frame, [&](const unsigned char* from, unsigned char* to, int64_t count) {
+    channel_tables(from, to, count, toneTable, toneTable, toneTable);
+  });
   logStep(kClass, 5);
 }
 

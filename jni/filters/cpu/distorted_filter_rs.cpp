@@ -10,16 +10,14 @@ namespace {
 
 enum ParameterIndex { kCenterX = 0, kCenterY = 1, kRadius = 2, kStrength = 3 };
 
-}  // namespace
-
-void distorted_adjust_process(unsigned char* source, unsigned char* target, int width, int height, float centerX,
-                              float centerY, float strength, float radius) {
-  if (source == nullptr || target == nullptr || width < 1 || height < 1) return;
+// Target rows firstRow .. endRow - 1 of distorted_adjust_process.
+void swirl_rows(const unsigned char* source, unsigned char* target, int width, int height, float centerX, float centerY,
+                float strength, float radius, int64_t firstRow, int64_t endRow) {
   const float w = static_cast<float>(width);
   const float h = static_cast<float>(height);
   const float w2 = static_cast<float>(static_cast<int64_t>(width) * width);
   const float h2 = static_cast<float>(static_cast<int64_t>(height) * height);
-  for (int y = 0; y < height; ++y) {
+  for (int y = static_cast<int>(firstRow); y < endRow; ++y) {
     const float dy = static_cast<float>(y) - centerY;
     const float dyTerm = dy * dy / h2;
     unsigned char* row = target + static_cast<int64_t>(y) * width * 4;
@@ -39,6 +37,14 @@ void distorted_adjust_process(unsigned char* source, unsigned char* target, int 
       copy_pixel(row + x * 4, source + (static_cast<int64_t>(sy) * width + sx) * 4);
     }
   }
+}
+
+}  // namespace
+
+void distorted_adjust_process(unsigned char* source, unsigned char* target, int width, int height, float centerX,
+                              float centerY, float strength, float radius) {
+  if (source == nullptr || target == nullptr || width < 1 || height < 1) return;
+  swirl_rows(source, target, width, height, centerX, centerY, strength, radius, 0, height);
 }
 
 DistortedFilterRS::DistortedFilterRS(const char* argument)
@@ -80,7 +86,11 @@ void DistortedFilterRS::process(RenderObject* source, RenderObject* target) {
   logStep(kClass, 6);
   const float cx = mCenterX * static_cast<float>(frame.width);
   const float cy = mCenterY * static_cast<float>(frame.height);
-  distorted_adjust_process(frame.src, out, frame.width, frame.height, cx, cy, mStrength, radiusSquared);
+  if (frame.width >= 1) {
+    forEachBand(frame.height, [&](int64_t first, int64_t end) {
+      swirl_rows(frame.src, out, frame.width, frame.height, cx, cy, mStrength, radiusSquared, first, end);
+    });
+  }
   logStep(kClass, 7);
   if (out != frame.dst) std::memcpy(frame.dst, out, static_cast<size_t>(bytes));
   logStep(kClass, 8);

@@ -31,11 +31,10 @@ OffsetSpan offsets_inside(int64_t centre, int64_t size) {
   return span;
 }
 
-}  // namespace
-
-void extrusion_process(unsigned char* source, unsigned char* target, int width, int height, int centerX, int centerY,
-                       float strength, float zoom) {
-  if (source == nullptr || target == nullptr || width < 1 || height < 1) return;
+// The target rows at vertical offsets b = firstOffset .. endOffset - 1 from the centre of
+// extrusion_process (rows centerY - b and centerY + b), all columns.
+void extrusion_offset_rows(const unsigned char* source, unsigned char* target, int width, int height, int centerX,
+                           int centerY, float strength, float zoom, int64_t firstOffset, int64_t endOffset) {
   const float w2 = static_cast<float>(static_cast<int64_t>(width) * width);
   const float h2 = static_cast<float>(static_cast<int64_t>(height) * height);
   const float cx = static_cast<float>(centerX);
@@ -43,8 +42,7 @@ void extrusion_process(unsigned char* source, unsigned char* target, int width, 
   // The factor depends only on the squared offsets, so the up to four pixels at offsets
   // (+-a, +-b) from the centre share one pow: offsets are visited, not pixels.
   const OffsetSpan across = offsets_inside(centerX, width);
-  const OffsetSpan down = offsets_inside(centerY, height);
-  for (int64_t b = down.first; b <= down.last; ++b) {
+  for (int64_t b = firstOffset; b < endOffset; ++b) {
     const int64_t rows[2] = {centerY - b, b == 0 ? -1 : centerY + b};
     const float offsetY = static_cast<float>(b);
     const float dyTerm = offsetY * offsetY / h2;
@@ -70,6 +68,15 @@ void extrusion_process(unsigned char* source, unsigned char* target, int width, 
       }
     }
   }
+}
+
+}  // namespace
+
+void extrusion_process(unsigned char* source, unsigned char* target, int width, int height, int centerX, int centerY,
+                       float strength, float zoom) {
+  if (source == nullptr || target == nullptr || width < 1 || height < 1) return;
+  const OffsetSpan down = offsets_inside(centerY, height);
+  extrusion_offset_rows(source, target, width, height, centerX, centerY, strength, zoom, down.first, down.last + 1);
 }
 
 ExtrusionFilterRS::ExtrusionFilterRS(const char* argument)
@@ -118,7 +125,11 @@ void ExtrusionFilterRS::process(RenderObject* source, RenderObject* target) {
              static_cast<double>(zoom));
   const int cx = static_cast<int>(mCenterX * w);
   const int cy = static_cast<int>(mCenterY * h);
-  extrusion_process(frame.src, out, frame.width, frame.height, cx, cy, mStrength, zoom);
+  const OffsetSpan down = offsets_inside(cy, frame.height);
+  forEachBand(down.last + 1 - down.first, [&](int64_t first, int64_t end) {
+    extrusion_offset_rows(frame.src, out, frame.width, frame.height, cx, cy, mStrength, zoom, down.first + first,
+                          down.first + end);
+  });
   logStep(kClass, 5);
   if (out != frame.dst) std::memcpy(frame.dst, out, static_cast<size_t>(bytes));
   logStep(kClass, 6);

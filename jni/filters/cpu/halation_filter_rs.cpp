@@ -28,7 +28,10 @@ void HalationFilterRS::process(RenderObject* source, RenderObject* target) {
   Frame frame;
   if (!openFrame(kClass, source, target, &frame)) return;
   logSummary(kClass, frame);
-  halation_adjust_process(frame.src, frame.dst, frame.width, frame.height, mScale);
+  forEachBand(frame.height, [&](int64_t first, int64_t end) {
+    halation_rows(frame.src, frame.dst, frame.width, frame.height, static_cast<int>(first), static_cast<int>(end),
+                  mScale);
+  });
   logStep(kClass, 5);
 }
 

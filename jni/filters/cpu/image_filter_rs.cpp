@@ -6,6 +6,7 @@
 
 #include "common/engine_log.h"
 #include "common/render_object.h"
+#include "cpu/pixel_math.h"
 
 namespace {
 
@@ -38,6 +39,8 @@ void ImageFilterRS::process(RenderObject* /*source*/, RenderObject* /*target*/) 
 const char* ImageFilterRS::getName() const { return "ImageFilterRS"; }
 
 void ImageFilterRS::release() { std::lock_guard<std::mutex> lock(filterMutex); }
+
+void ImageFilterRS::useWorkers(std::shared_ptr<CpuWorkers> cpuWorkers) { workers = std::move(cpuWorkers); }
 
 bool ImageFilterRS::targetFits(RenderObject* source, RenderObject* target) const {
   if (roi.isEmpty()) {
@@ -84,7 +87,16 @@ void NoneFilterRS::process(RenderObject* source, RenderObject* target) {
   if (target == nullptr || target->getPixels() == nullptr) return;
   if (!targetFits(source, target)) return;
   if (source->getPixels() == target->getPixels()) return;  // already in place
-  std::memmove(target->getPixels(), source->getPixels(), static_cast<size_t>(pixel_count(source)) * 4);
+  const Frame frame{static_cast<unsigned char*>(source->getPixels()), static_cast<unsigned char*>(target->getPixels()),
+                    source->getWidth(), source->getHeight()};
+  const int64_t bytes = pixel_count(source) * 4;
+  if (buffers_overlap(frame.src, frame.dst, bytes)) {
+    std::memmove(frame.dst, frame.src, static_cast<size_t>(bytes));
+    return;
+  }
+  forEachPixelRun(frame, [](const unsigned char* from, unsigned char* to, int64_t count) {
+    std::memcpy(to, from, static_cast<size_t>(count) * 4);
+  });
 }
 
 const char* NoneFilterRS::getName() const { return "NoneFilter"; }

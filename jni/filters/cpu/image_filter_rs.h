@@ -2,8 +2,11 @@
 // pass-through CPU filter. Pixels are 4 bytes (R, G, B, A), rows top to bottom with no gap.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <mutex>
 
+#include "common/cpu_workers.h"
 #include "common/filter.h"
 #include "common/rect.h"
 
@@ -26,6 +29,10 @@ class RE_EXPORT ImageFilterRS : public Filter {
   void process(RenderObject* source, RenderObject* target) override;
   const char* getName() const override;
   void release() override;
+
+  // The threads that process may split its rows over, shared with the engine that made the
+  // filter; without them every run stays in the caller's thread. Set before the first run.
+  void useWorkers(std::shared_ptr<CpuWorkers> cpuWorkers);
 
  protected:
   // What a CPU filter works on once the frame has let a run through.
@@ -51,9 +58,33 @@ class RE_EXPORT ImageFilterRS : public Filter {
   // "<className>  src_rgba:%p, dst_rgba:%p, w:%d, h:%d"
   static void logSummary(const char* className, const Frame& frame);
 
+  // band(first, end) over row ranges that cover rows 0 .. rows - 1 once (see
+  // CpuWorkers::forEachBand), on the engine's threads when it has more than one.
+  template <class Band>
+  void forEachBand(int64_t rows, Band&& band) const {
+    if (workers != nullptr) {
+      workers->forEachBand(rows, band);
+    } else if (rows > 0) {
+      band(int64_t{0}, rows);
+    }
+  }
+
+  // run(source, target, count) over runs of whole rows of the frame that together cover it.
+  template <class PixelRun>
+  void forEachPixelRun(const Frame& frame, PixelRun&& run) const {
+    if (frame.width < 1 || frame.height < 1) return;
+    const int64_t rowBytes = int64_t{frame.width} * 4;
+    forEachBand(frame.height, [&](int64_t first, int64_t end) {
+      run(frame.src + first * rowBytes, frame.dst + first * rowBytes, (end - first) * frame.width);
+    });
+  }
+
   Rect roi;
   // Held by process, release, setROI and every subclass's setParameters.
   std::mutex filterMutex;
+
+ private:
+  std::shared_ptr<CpuWorkers> workers;
 };
 
 // The pass-through filter, registered as "NoneFilter": copies the source's pixels into

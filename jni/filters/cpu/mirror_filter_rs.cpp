@@ -24,15 +24,13 @@ inline void copy_forward(unsigned char* to, const unsigned char* from, int64_t c
   for (int64_t i = 0; i < count; ++i) copy_pixel(to + i * 4, from + i * 4);
 }
 
-}  // namespace
-
 // Every source index stays inside its axis, whatever the centre: with c >= size / 2 the
 // reflected indices 2c - v for c < v < size lie in [2c - size + 1, c - 1], and 2c >= size - 1;
 // with c < size / 2 those for 0 <= v < c lie in [c + 1, 2c], and 2c <= size - 2. The
-// arithmetic is 64-bit, so no centre overflows.
-void mirror_filter_process(unsigned char* source, unsigned char* target, int width, int height, int centerX,
-                           int centerY) {
-  if (source == nullptr || target == nullptr || width < 1 || height < 1) return;
+// arithmetic is 64-bit, so no centre overflows. Rows firstRow .. endRow - 1 of a width x
+// height image.
+void mirror_rows(const unsigned char* source, unsigned char* target, int width, int height, int centerX, int centerY,
+                 int64_t firstRow, int64_t endRow) {
   const int64_t w = width;
   const int64_t cx = centerX;
   const int64_t halfW = w / 2;
@@ -40,15 +38,24 @@ void mirror_filter_process(unsigned char* source, unsigned char* target, int wid
   // Columns [keepBegin, keepEnd) copy straight through; the others are reflected.
   const int64_t keepBegin = cx < halfW ? (cx > 0 ? cx : 0) : 0;
   const int64_t keepEnd = cx < halfW ? w : (cx + 1 < w ? cx + 1 : w);
-  for (int64_t y = 0; y < height; ++y) {
+  for (int64_t y = firstRow; y < endRow; ++y) {
     const unsigned char* from = source + mirrored(y, centerY, height / 2) * rowBytes;
     unsigned char* to = target + y * rowBytes;
-    // In place, a reflected row reads a row that is only ever copied onto itself, and a
-    // reflected column reads a column that is never written; so the order below is safe.
+    // In place, a reflected row reads only the kept columns of a row, which are only ever
+    // copied onto themselves, and a reflected column reads a column that is never written;
+    // so neither the order of the rows nor the band a row falls in changes a byte.
     copy_forward(to + keepBegin * 4, from + keepBegin * 4, keepEnd - keepBegin);
     reverse_pixels(to, from + 2 * cx * 4, keepBegin);
     reverse_pixels(to + keepEnd * 4, from + (2 * cx - keepEnd) * 4, w - keepEnd);
   }
+}
+
+}  // namespace
+
+void mirror_filter_process(unsigned char* source, unsigned char* target, int width, int height, int centerX,
+                           int centerY) {
+  if (source == nullptr || target == nullptr || width < 1 || height < 1) return;
+  mirror_rows(source, target, width, height, centerX, centerY, 0, height);
 }
 
 MirrorFilterRS::MirrorFilterRS(const char* argument) : ImageFilterRS(argument), mCenterX(0.5f), mCenterY(1.0f) {}
@@ -79,7 +86,11 @@ void MirrorFilterRS::process(RenderObject* source, RenderObject* target) {
   logStep(kClass, 5);
   const int cx = static_cast<int>(mCenterX * static_cast<float>(frame.width));
   const int cy = static_cast<int>(mCenterY * static_cast<float>(frame.height));
-  mirror_filter_process(frame.src, frame.dst, frame.width, frame.height, cx, cy);
+  if (frame.width >= 1) {
+    forEachBand(frame.height, [&](int64_t first, int64_t end) {
+      mirror_rows(frame.src, frame.dst, frame.width, frame.height, cx, cy, first, end);
+    });
+  }
   logStep(kClass, 6);
 }
 

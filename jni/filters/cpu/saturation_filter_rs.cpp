@@ -26,7 +26,10 @@ void SaturationFilterRS::process(RenderObject* source, RenderObject* target) {
   Frame frame;
   if (!openFrame(kClass, source, target, &frame)) return;
   logSummary(kClass, frame);
-  saturation_filter_process(frame.src, frame.dst, frame.width, frame.height, mScale + 1.0f);
+  const float factor = mScale + 1.0f;
+  forEachPixelRun(frame, [&](const unsigned char* from, unsigned char* to, int64_t count) {
+    saturation_pixels(from, to, count, factor);
+  });
   logStep(kClass, 5);
 }
 

@@ -58,7 +58,9 @@ void TemperatureFilterRS::process(RenderObject* source, RenderObject* target) {
   if (!openFrame(kClass, source, target, &frame)) return;
   if (builtScale.changeTo(mScale)) temperature_adjust_init(redTable, greenTable, blueTable, mScale);
   logSummary(kClass, frame);
-  channel_tables(frame.src, frame.dst, pixel_count(frame.width, frame.height), redTable, greenTable, blueTable);
+  forEachPixelRun(frame, [&](const unsigned char* from, unsigned char* to, int64_t count) {
+    channel_tables(from, to, count, redTable, greenTable, blueTable);
+  });
   logStep(kClass, 5);
 }
 

@@ -1,6 +1,9 @@
 // The factories through which an engine creates filters of its back end.
 #pragma once
 
+#include <memory>
+
+#include "common/cpu_workers.h"
 #include "common/export.h"
 
 class RE_EXPORT FilterFactory {
@@ -29,7 +32,10 @@ class RE_EXPORT FilterFactoryRS : public FilterFactory {
   const char* getCacheFilePath();
   // Frees the path copy; later creators receive null.
   void release() override;
+  // The threads that every filter created from now on may split its rows over.
+  void shareWorkers(std::shared_ptr<CpuWorkers> workers);
 
  private:
   char* cacheFilePath;
+  std::shared_ptr<CpuWorkers> cpuWorkers;
 };

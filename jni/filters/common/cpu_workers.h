@@ -1,0 +1,73 @@
+// The threads over which CPU filters split their rows, owned by one engine. With one
+// thread (the default) everything runs in the caller's thread and no thread is made.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <type_traits>
+#include <vector>
+
+#include "common/export.h"
+
+class RE_EXPORT CpuWorkers {
+ public:
+  static constexpr int kMaximumThreads = 64;
+
+  CpuWorkers();
+  // Joins every thread.
+  ~CpuWorkers();
+  CpuWorkers(const CpuWorkers&) = delete;
+  CpuWorkers& operator=(const CpuWorkers&) = delete;
+
+  // The number of threads a run may use, the caller's included: false, and no change, for a
+  // count outside 1 .. kMaximumThreads. Threads are made by the first run that needs them.
+  bool setThreadCount(int count);
+  int threadCount() const;
+  // Joins every thread; later runs use the caller's thread alone, whatever the count.
+  void stop();
+
+  // Calls band(first, end) on consecutive row ranges that together cover 0 .. rows - 1
+  // exactly once, spread over up to threadCount() threads (the caller's among them), and
+  // returns when every band is done. Each band must write only what its own rows hold. A
+  // run that finds the threads busy with another run does its bands in the caller's thread.
+  template <class Band>
+  void forEachBand(int64_t rows, Band&& band) {
+    using Body = std::remove_reference_t<Band>;
+    run(
+        rows, [](void* context, int64_t first, int64_t end) { (*static_cast<Body*>(context))(first, end); },
+        const_cast<void*>(static_cast<const void*>(&band)));
+  }
+
+ private:
+  using BandCall = void (*)(void* context, int64_t first, int64_t end);
+
+  struct Job {
+    BandCall call = nullptr;
+    void* context = nullptr;
+    int64_t rows = 0;
+    int64_t bands = 0;
+    int helpers = 0;  // threads of the pool that take part
+  };
+
+  void run(int64_t rows, BandCall call, void* context);
+  // Threads until `helpers` exist, as far as the system gives them; how many there are.
+  int startThreads(int helpers);
+  void workerLoop(int index);
+  // Takes bands of the current job until none is left.
+  void takeBands();
+
+  mutable std::mutex mutex;
+  std::condition_variable wake;
+  std::condition_variable finished;
+  std::mutex runMutex;  // one run at a time uses the threads
+  std::vector<std::thread> threads;
+  int count = 1;
+  bool stopping = false;
+  uint64_t generation = 0;
+  Job job;
+  std::atomic<int64_t> nextBand{0};
+  int helpersDone = 0;
+};
