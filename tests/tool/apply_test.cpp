@@ -26,6 +26,9 @@ std::vector<std::string> tool_args(const ApplyCase& c, const std::string& in, co
   return args;
 }
 
+// A far image for BackgroundBlurFilter of the input's size, unlike the input.
+Picture far_picture(const Picture& input) { return noisePicture(input.width, input.height, 99, false); }
+
 // Runs a case through the tool and the engine on a 37 x 23 noise image (odd sizes, mixed
 // alpha) and expects identical bytes; returns the tool's picture.
 Picture expect_same_as_engine(const ApplyCase& c, const Picture& input) {
@@ -35,7 +38,12 @@ Picture expect_same_as_engine(const ApplyCase& c, const Picture& input) {
   if (c.table == "file") {
     EXPECT_TRUE(writePng(lattice, custom_lattice()));
   }
-  const ToolRun run = runTool(tool_args(c, in, out, lattice));
+  std::vector<std::string> args = tool_args(c, in, out, lattice);
+  if (!c.background.empty()) {
+    EXPECT_TRUE(writePng(dir / "far.png", Picture{input.width, input.height, c.background}));
+    args.insert(args.begin() + 1, {"--background", dir / "far.png"});
+  }
+  const ToolRun run = runTool(args);
   EXPECT_EQ(run.exitCode, 0) << run.err;
   Picture fromTool;
   if (!readPng(out, &fromTool)) {
@@ -60,6 +68,7 @@ TEST(ToolApply, EveryRegisteredFilterGivesTheEnginesPixels) {
     SCOPED_TRACE(std::string(entries[i].name) + (entries[i].backend == Backend::kGLES ? " (gles)" : " (cpu)"));
     ApplyCase c{"default", entries[i].backend, entries[i].name, {}, ""};
     if (takes_table(entries[i])) c.table = "effect:" + std::to_string(effect++ % 18 + 1);
+    if (std::strcmp(entries[i].name, "BackgroundBlurFilter") == 0) c.background = far_picture(input).rgba;
     const Picture fromTool = expect_same_as_engine(c, input);
     // The pass-through filters copy: the input itself is the golden value.
     if (std::strcmp(entries[i].name, "NoneFilter") == 0) {
@@ -105,7 +114,14 @@ INSTANTIATE_TEST_SUITE_P(
         ApplyCase{"RegionAtCorner", Backend::kGLES, "Multiple2Filter", {}, "", true, {30, 17, 7, 6}},
         ApplyCase{"CpuFloatParameter", Backend::kCPU, "BrightnessFilter", {{"mScale", "0.25"}}, ""},
         ApplyCase{"CpuTwoParameters", Backend::kCPU, "MirrorFilter", {{"mCenterX", "0.3"}, {"mCenterY", "0.6"}}, ""},
-        ApplyCase{"CpuRegion", Backend::kCPU, "BackgroundBlurFilter", {}, "", true, {4, 4, 20, 10}},
+        ApplyCase{"CpuRegion",
+                  Backend::kCPU,
+                  "BackgroundBlurFilter",
+                  {},
+                  "",
+                  true,
+                  {4, 4, 20, 10},
+                  far_picture(noisePicture(37, 23, 11, false)).rgba},
         ApplyCase{"CpuEffectTable", Backend::kCPU, "FilterTable", {{"mStrength", "0.5"}}, "effect:7"},
         ApplyCase{"CpuLatticeFile", Backend::kCPU, "FilterTable", {}, "file"},
         ApplyCase{"GlesLatticeFile", Backend::kGLES, "FilterTable", {}, "file"},
@@ -166,14 +182,17 @@ TEST(ToolApply, DirectoryRunProcessesEveryImage) {
   EXPECT_EQ(entries, 3u);
 }
 
-TEST(ToolApply, DirectoryRunShowsProgressOnATerminal) {
+TEST(ToolApply, DirectoryRunShowsProgressOnATerminalAndInALog) {
   ScratchDir dir;
   std::filesystem::create_directory(dir / "in");
   for (const char* name : {"a.png", "b.png", "c.png", "d.png"})
     ASSERT_TRUE(writePng(dir / "in/" + name, noisePicture(9, 9, 4, true)));
   const ToolRun piped = runTool({"apply", "--filter", "NoneFilter", "--backend", "cpu", dir / "in", dir / "piped"});
   ASSERT_EQ(piped.exitCode, 0) << piped.err;
-  EXPECT_EQ(piped.err, "") << "no progress bar into a file";
+  // Into a file: plain lines, the first and the last at least, no terminal controls.
+  EXPECT_EQ(piped.err.rfind("apply NoneFilter: 1/4 ", 0), 0u) << piped.err;
+  EXPECT_NE(piped.err.find("\napply NoneFilter: 4/4 "), std::string::npos) << piped.err;
+  EXPECT_EQ(piped.err.find('\r'), std::string::npos) << piped.err;
   const ToolRun shown =
       runToolOnTerminal({"apply", "--filter", "NoneFilter", "--backend", "cpu", dir / "in", dir / "shown"});
   ASSERT_EQ(shown.exitCode, 0) << shown.err;
@@ -205,4 +224,42 @@ TEST(ToolApply, DirectoryRunRefusesToWriteOverItsInput) {
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.err.find("would replace the originals"), std::string::npos) << run.err;
   EXPECT_EQ(readFile(dir / "a.png"), before);
+}
+
+// Without --background the far image is the input blurred by three box passes of radius
+// 2 (the least radius); with mScale 0 the result is that far image alone.
+TEST(ToolApply, BackgroundBlurFarImageIsTheInputBlurred) {
+  ScratchDir dir;
+  const Picture input = noisePicture(16, 12, 4, true);
+  ASSERT_TRUE(writePng(dir / "in.png", input));
+  const ToolRun run =
+      runTool({"apply", "--filter", "BackgroundBlurFilter", "--param", "mScale=0", dir / "in.png", dir / "out.png"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  Picture out;
+  ASSERT_TRUE(readPng(dir / "out.png", &out));
+  // Each pass: the rounded mean of the 5 pixels around, the edge pixel standing in beyond the edge.
+  constexpr int kRadius = 2;
+  std::vector<int> image(input.rgba.begin(), input.rgba.end()), pass(image.size());
+  auto box = [&](bool across) {
+    for (int y = 0; y < input.height; ++y) {
+      for (int x = 0; x < input.width; ++x) {
+        for (int c = 0; c < 4; ++c) {
+          int sum = 0;
+          for (int d = -kRadius; d <= kRadius; ++d) {
+            const int sx = across ? std::clamp(x + d, 0, input.width - 1) : x;
+            const int sy = across ? y : std::clamp(y + d, 0, input.height - 1);
+            sum += image[(sy * input.width + sx) * 4 + c];
+          }
+          pass[(y * input.width + x) * 4 + c] = (sum + 2) / 5;
+        }
+      }
+    }
+    image.swap(pass);
+  };
+  for (int i = 0; i < 3; ++i) {
+    box(true);
+    box(false);
+  }
+  EXPECT_TRUE(std::equal(image.begin(), image.end(), out.rgba.begin()));
+  EXPECT_FALSE(out.rgba == input.rgba);
 }

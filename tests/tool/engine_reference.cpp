@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "common/filter.h"
-#include "engine/render_engine.h"
 #include "common/render_object.h"
+#include "engine/render_engine.h"
 #include "lattice/filter_table.h"
 #include "support/egl_context.h"
 
@@ -106,6 +106,7 @@ Picture run_engine(const ApplyCase& c, const Picture& input, const std::string& 
     filter->setParameters("FilterTable", table.get());
   }
   Picture source = input;
+  if (!c.background.empty()) source.rgba = c.background;
   Picture output;
   if (gles) {
     Picture windowOrder = flip_rows(input);
@@ -130,4 +131,3 @@ Picture run_engine(const ApplyCase& c, const Picture& input, const std::string& 
   delete filter;
   return output;
 }
-

@@ -2,6 +2,7 @@
 // comparison with what the tool writes.
 #pragma once
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -22,6 +23,8 @@ struct ApplyCase {
   std::string table;  // "", "effect:N", or "file" for a lattice bitmap the test writes
   bool hasRegion = false;
   Region region{0, 0, 0, 0};
+  // The far image of a filter that composes two (given with --background); empty: none.
+  std::vector<uint8_t> background = {};
 };
 
 void PrintTo(const ApplyCase& c, std::ostream* os);
@@ -31,7 +34,7 @@ void PrintTo(const ApplyCase& c, std::ostream* os);
 Picture custom_lattice();
 
 // What the engine makes of `input` for the case, `latticePath` holding the bitmap of a
-// "file" case.
+// "file" case. The filter's source is the case's background when it has one.
 Picture run_engine(const ApplyCase& c, const Picture& input, const std::string& latticePath);
 
 bool registered(Backend backend, const std::string& name);

@@ -2,7 +2,7 @@
 
 #include <fcntl.h>
 #include <pty.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 // libjpeg's header expects size_t and FILE to be declared before it.
@@ -23,15 +23,8 @@ extern char** environ;
 
 namespace {
 
-ToolRun spawn_tool(const std::vector<std::string>& args, const std::vector<std::string>& environment, bool terminal) {
-  ScratchDir capture;
-  const std::string outPath = capture / "stdout", errPath = capture / "stderr";
-  std::vector<std::string> argStorage = {RENDER_ENGINE_TOOL};
-  argStorage.insert(argStorage.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& arg : argStorage) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> envStorage;
+std::vector<std::string> environment_with(const std::vector<std::string>& environment) {
+  std::vector<std::string> entries;
   // The entries given replace the test's own of the same name: getenv finds the first.
   auto given = [&](const std::string& entry) {
     const std::string name = entry.substr(0, entry.find('=') + 1);
@@ -39,49 +32,87 @@ ToolRun spawn_tool(const std::vector<std::string>& args, const std::vector<std::
                        [&](const std::string& mine) { return mine.compare(0, name.size(), name) == 0; });
   };
   for (char** entry = environ; *entry != nullptr; ++entry) {
-    if (!given(*entry)) envStorage.emplace_back(*entry);
+    if (!given(*entry)) entries.emplace_back(*entry);
   }
-  envStorage.insert(envStorage.end(), environment.begin(), environment.end());
-  std::vector<char*> envp;
-  for (std::string& entry : envStorage) envp.push_back(entry.data());
-  envp.push_back(nullptr);
+  entries.insert(entries.end(), environment.begin(), environment.end());
+  return entries;
+}
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  int master = -1, slave = -1;
-  if (terminal && openpty(&master, &slave, nullptr, nullptr, nullptr) == 0) {
-    posix_spawn_file_actions_adddup2(&actions, slave, STDERR_FILENO);
-  } else {
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+  std::vector<char*> result;
+  for (std::string& text : strings) result.push_back(text.data());
+  result.push_back(nullptr);
+  return result;
+}
+
+}  // namespace
+
+ToolProcess::ToolProcess(const std::vector<std::string>& args, const ToolOptions& options)
+    : terminal(options.terminal) {
+  outPath = capture / "stdout";
+  errPath = capture / "stderr";
+  std::vector<std::string> argStorage = {RENDER_ENGINE_TOOL};
+  argStorage.insert(argStorage.end(), args.begin(), args.end());
+  std::vector<std::string> envStorage = environment_with(options.environment);
+  std::vector<char*> argv = pointers(argStorage), envp = pointers(envStorage);
+  const int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int slave = -1;
+  if (!terminal || openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+    terminal = false;
+    slave = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   }
+  // Between fork and exec only async-signal-safe calls: everything is prepared above.
+  child = fork();
+  if (child == 0) {
+    if (options.addressSpaceLimit > 0) {
+      const rlimit limit{options.addressSpaceLimit, options.addressSpaceLimit};
+      setrlimit(RLIMIT_AS, &limit);
+    }
+    dup2(in, STDIN_FILENO);
+    dup2(out, STDOUT_FILENO);
+    dup2(slave, STDERR_FILENO);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  for (int fd : {in, out, slave}) close(fd);
+}
+
+ToolRun ToolProcess::finish() {
   ToolRun run;
-  pid_t pid = 0;
-  const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  if (slave >= 0) close(slave);
   // The terminal is drained while the tool runs, so that it never blocks on a full buffer.
   char buffer[4096];
   for (ssize_t n; master >= 0 && (n = read(master, buffer, sizeof(buffer))) > 0;) run.err.append(buffer, n);
   if (master >= 0) close(master);
-  if (started) {
+  master = -1;
+  if (child > 0) {
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.peakMemoryKiB = usage.ru_maxrss;
+    child = -1;
   }
   run.out = readFile(outPath);
   if (!terminal) run.err = readFile(errPath);
   return run;
 }
 
-}  // namespace
-
-ToolRun runTool(const std::vector<std::string>& args, const std::vector<std::string>& environment) {
-  return spawn_tool(args, environment, false);
+ToolProcess::~ToolProcess() {
+  if (child > 0) finish();
 }
 
-ToolRun runToolOnTerminal(const std::vector<std::string>& args) { return spawn_tool(args, {}, true); }
+ToolRun runTool(const std::vector<std::string>& args, const std::vector<std::string>& environment) {
+  ToolOptions options;
+  options.environment = environment;
+  return ToolProcess(args, options).finish();
+}
+
+ToolRun runToolOnTerminal(const std::vector<std::string>& args) {
+  ToolOptions options;
+  options.terminal = true;
+  return ToolProcess(args, options).finish();
+}
 
 Picture noisePicture(int width, int height, uint32_t seed, bool opaque) {
   Picture picture{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4)};

@@ -2,24 +2,68 @@
 // with libpng and libjpeg directly (not through the tool's own codecs).
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
-struct ToolRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
+// A fresh directory, removed with everything in it.
+class ScratchDir {
+ public:
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  std::string operator/(const std::string& name) const { return (path / name).string(); }
+  const std::filesystem::path& root() const { return path; }
+  // Every entry below the root, as paths relative to it.
+  std::vector<std::string> entries() const;
+
+ private:
+  std::filesystem::path path;
 };
 
-// Runs the tool with `args`; `environment` entries ("NAME=value") are added to the test's own, replacing any of the
-// same name.
+struct ToolRun {
+  int exitCode = -1;  // 128 + the signal's number when a signal ended it
+  std::string out;
+  std::string err;
+  long peakMemoryKiB = 0;  // the child's peak resident set
+};
+
+// Runs the tool with `args`; `environment` entries ("NAME=value") are added to the test's
+// own, replacing any of the same name.
 ToolRun runTool(const std::vector<std::string>& args, const std::vector<std::string>& environment = {});
 // The same with stderr on a pseudo-terminal, as in an interactive shell; `err` holds
 // what the terminal showed.
 ToolRun runToolOnTerminal(const std::vector<std::string>& args);
+
+struct ToolOptions {
+  std::vector<std::string> environment;
+  bool terminal = false;
+  size_t addressSpaceLimit = 0;  // bytes of address space the tool may have; 0: no limit
+};
+
+// The tool started and left running, for tests that act on it while it runs.
+class ToolProcess {
+ public:
+  ToolProcess(const std::vector<std::string>& args, const ToolOptions& options);
+  ~ToolProcess();
+  ToolProcess(const ToolProcess&) = delete;
+  ToolProcess& operator=(const ToolProcess&) = delete;
+  pid_t pid() const { return child; }
+  // Waits for the tool to end.
+  ToolRun finish();
+
+ private:
+  ScratchDir capture;
+  std::string outPath, errPath;
+  bool terminal;
+  int master = -1;
+  pid_t child = -1;
+};
 
 struct Picture {
   int width = 0;
@@ -43,19 +87,3 @@ bool readJpeg(const std::string& path, Picture* picture);
 
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
-
-// A fresh directory, removed with everything in it.
-class ScratchDir {
- public:
-  ScratchDir();
-  ~ScratchDir();
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  std::string operator/(const std::string& name) const { return (path / name).string(); }
-  const std::filesystem::path& root() const { return path; }
-  // Every entry below the root, as paths relative to it.
-  std::vector<std::string> entries() const;
-
- private:
-  std::filesystem::path path;
-};

@@ -94,3 +94,17 @@ Status parseRoi(const std::string& text, Roi* roi) {
              static_cast<int>(parts[3])};
   return Status();
 }
+
+Status parsePixelCount(const std::string& text, size_t* pixels) {
+  constexpr unsigned long long kMost = 1ull << 40;
+  char* end = nullptr;
+  const unsigned long long parsed = std::strtoull(text.c_str(), &end, 10);
+  const bool mega = end != nullptr && (*end == 'M' || *end == 'm');
+  const unsigned long long count = mega ? parsed * 1000000 : parsed;
+  if (text.empty() || text[0] == '-' || end == text.c_str() || *(mega ? end + 1 : end) != '\0' || parsed == 0 ||
+      parsed > kMost || count > kMost) {
+    return Status::usage("--max-pixels takes a number of pixels (or megapixels, as in 24M), not \"" + text + "\"");
+  }
+  *pixels = static_cast<size_t>(count);
+  return Status();
+}

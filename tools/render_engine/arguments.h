@@ -32,3 +32,5 @@ struct Roi;
 Status parseRoi(const std::string& text, Roi* roi);
 // Parses an integer within [low, high] for an option.
 Status parseIntOption(const std::string& option, const std::string& text, int low, int high, int* value);
+// Parses --max-pixels: a whole number of pixels, or of megapixels with an M after it ("24M").
+Status parsePixelCount(const std::string& text, size_t* pixels);

@@ -1,11 +1,19 @@
-// render-engine apply: one filter on one image, or on every image of a directory.
+// render-engine apply: one filter on one image, or on every image of a directory, spread
+// over worker threads on the CPU back end.
+#include <sched.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <new>
+#include <optional>
 #include <system_error>
+#include <thread>
 
 #include "arguments.h"
+#include "blur.h"
 #include "commands.h"
 #include "filter_setup.h"
 #include "image_io.h"
@@ -17,15 +25,30 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::vector<OptionSpec> kOptions = {
-    {"filter", 'f', true, false}, {"backend", 'b', true, false}, {"param", 'p', true, true},
-    {"table", 't', true, false},  {"roi", 0, true, false},       {"quality", 'q', true, false},
+    {"filter", 'f', true, false},   {"backend", 'b', true, false}, {"param", 'p', true, true},
+    {"table", 't', true, false},    {"roi", 0, true, false},       {"quality", 'q', true, false},
+    {"png-level", 0, true, false},  {"in-place", 0, false, false}, {"force", 0, false, false},
+    {"max-pixels", 0, true, false}, {"jobs", 'j', true, false},    {"background", 0, true, false},
 };
 
-struct Job {
-  Runner* runner;
-  ReadyFilter* ready;
-  const Roi* roi;
+// Temporaries are registered in a fixed table; more workers than this gain nothing.
+constexpr int kMaxJobs = 64;
+
+// What the command line asks for, parsed.
+struct Settings {
+  FilterRequest request;
+  std::optional<Roi> roi;
+  ReadOptions read;
   WriteOptions write;
+  int jobs = 1;
+  bool jobsGiven = false;
+  std::optional<std::string> background;  // --background FILE
+};
+
+// One worker's own back end and filter: filters are not shared between threads.
+struct Worker {
+  std::unique_ptr<Runner> runner;
+  ReadyFilter ready;  // declared after the runner: a GLES filter goes before its context
 };
 
 struct Outcome {
@@ -34,28 +57,120 @@ struct Outcome {
   double filterSeconds = 0;
 };
 
-Outcome apply_one(const Job& job, const std::string& input, const std::string& output) {
+int available_cores() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+Status parse_settings(const Arguments& parsed, Settings* settings) {
+  FilterRequest& request = settings->request;
+  request.name = parsed.get("filter");
+  if (parsed.has("backend")) {
+    Backend backend;
+    const Status status = parseBackend(parsed.get("backend"), &backend);
+    if (!status.ok()) return status;
+    request.backend = backend;
+  }
+  for (const std::string& param : parsed.all("param")) {
+    const size_t equals = param.find('=');
+    if (equals == std::string::npos || equals == 0)
+      return Status::usage("--param takes NAME=VALUE, not \"" + param + "\"");
+    request.params.emplace_back(param.substr(0, equals), param.substr(equals + 1));
+  }
+  if (parsed.has("table")) request.table = parsed.get("table");
+  if (parsed.has("roi")) {
+    Roi roi;
+    const Status status = parseRoi(parsed.get("roi"), &roi);
+    if (!status.ok()) return status;
+    settings->roi = roi;
+  }
+  Status status;
+  if (parsed.has("quality"))
+    status = parseIntOption("quality", parsed.get("quality"), 1, 100, &settings->write.jpegQuality);
+  if (status.ok() && parsed.has("png-level"))
+    status = parseIntOption("png-level", parsed.get("png-level"), 0, 9, &settings->write.pngLevel);
+  if (status.ok() && parsed.has("max-pixels"))
+    status = parsePixelCount(parsed.get("max-pixels"), &settings->read.maxPixels);
+  settings->jobs = std::min(available_cores(), kMaxJobs);
+  if (status.ok() && parsed.has("jobs")) {
+    status = parseIntOption("jobs", parsed.get("jobs"), 1, kMaxJobs, &settings->jobs);
+    settings->jobsGiven = true;
+  }
+  if (!status.ok()) return status;
+  settings->write.policy.inPlace = parsed.has("in-place");
+  settings->write.policy.force = parsed.has("force");
+  if (parsed.has("background")) settings->background = parsed.get("background");
+  return Status();
+}
+
+Status make_worker(const Settings& settings, const CatalogueEntry& entry, Worker* worker) {
+  Status status;
+  worker->runner = entry.backend == Backend::kGLES ? makeGlesRunner(&status) : makeCpuRunner();
+  if (!worker->runner) return status;
+  return prepareFilter(settings.request, entry, *worker->runner, &worker->ready);
+}
+
+// The far image of a filter that composes two: --background, or the input blurred.
+Status far_image(const Settings& settings, const Image& image, const std::string& input, Image* far) {
+  if (!settings.background) {
+    *far = blurredCopy(image, defaultBackgroundRadius(image));
+    return Status();
+  }
+  const Status status = readImage(*settings.background, far, settings.read);
+  if (!status.ok()) return status;
+  if (far->width != image.width || far->height != image.height) {
+    return Status::failure("--background " + *settings.background + " is " + std::to_string(far->width) + " x " +
+                           std::to_string(far->height) + ", but " + input + " is " + std::to_string(image.width) +
+                           " x " + std::to_string(image.height));
+  }
+  return Status();
+}
+
+Outcome run_one(Worker& worker, const Settings& settings, const std::string& input, const std::string& output) {
   Outcome outcome;
+  WriteOptions write = settings.write;
   Image image;
-  outcome.status = readImage(input, &image);
+  FileIdentity identity;
+  outcome.status = readImage(input, &image, settings.read, &identity);
   if (!outcome.status.ok()) return outcome;
-  if (job.roi != nullptr && (static_cast<long>(job.roi->x) + job.roi->width > image.width ||
-                             static_cast<long>(job.roi->y) + job.roi->height > image.height)) {
+  write.policy.inputs.push_back(identity);
+  const Roi* roi = settings.roi ? &*settings.roi : nullptr;
+  if (roi != nullptr && (static_cast<long>(roi->x) + roi->width > image.width ||
+                         static_cast<long>(roi->y) + roi->height > image.height)) {
     outcome.status =
-        Status::usage("--roi " + std::to_string(job.roi->x) + "," + std::to_string(job.roi->y) + "," +
-                      std::to_string(job.roi->width) + "," + std::to_string(job.roi->height) + " reaches outside " +
-                      input + " (" + std::to_string(image.width) + " x " + std::to_string(image.height) + ")");
+        Status::usage("--roi " + std::to_string(roi->x) + "," + std::to_string(roi->y) + "," +
+                      std::to_string(roi->width) + "," + std::to_string(roi->height) + " reaches outside " + input +
+                      " (" + std::to_string(image.width) + " x " + std::to_string(image.height) + ")");
     return outcome;
   }
+  Image far;
+  const bool composes = composesTwoImages(*worker.ready.entry);
+  if (composes) {
+    outcome.status = far_image(settings, image, input, &far);
+    if (!outcome.status.ok()) return outcome;
+  }
   Image result;
-  outcome.status = job.runner->run(job.ready->filter.get(), image, job.roi, &result, &outcome.filterSeconds);
+  outcome.status = worker.runner->run(worker.ready.filter.get(), image, composes ? &far : nullptr, roi, &result,
+                                      &outcome.filterSeconds);
   if (!outcome.status.ok()) {
     outcome.status = Status::failure(input + ": " + outcome.status.message());
     return outcome;
   }
-  outcome.status = writeImage(output, result, job.write);
+  outcome.status = writeImage(output, result, write);
   outcome.pixels = image.pixelCount();
   return outcome;
+}
+
+// The same, with running out of memory reported like any other failure of the file.
+Outcome apply_one(Worker& worker, const Settings& settings, const std::string& input, const std::string& output) {
+  try {
+    return run_one(worker, settings, input, output);
+  } catch (const std::bad_alloc&) {
+    Outcome outcome;
+    outcome.status = Status::failure(input + ": out of memory");
+    return outcome;
+  }
 }
 
 // The images of a directory, by name, and how many other files it holds.
@@ -75,55 +190,115 @@ std::vector<fs::path> images_in(const fs::path& directory, size_t* skipped) {
   return images;
 }
 
-int apply_directory(const Job& job, const fs::path& inputDir, const fs::path& outputDir) {
+Status check_directories(const Settings& settings, const fs::path& inputDir, const fs::path& outputDir) {
   std::error_code error;
   if (fs::exists(outputDir, error) && !fs::is_directory(outputDir, error)) {
-    return report(
-        Status::usage("INPUT is a directory, so OUTPUT must be one too: " + outputDir.string() + " is a file"));
+    return Status::usage("INPUT is a directory, so OUTPUT must be one too: " + outputDir.string() + " is a file");
   }
-  if (fs::exists(outputDir, error) && fs::equivalent(inputDir, outputDir, error)) {
-    return report(Status::usage("OUTPUT is the INPUT directory: the results would replace the originals"));
+  if (!settings.write.policy.inPlace && fs::exists(outputDir, error) && fs::equivalent(inputDir, outputDir, error)) {
+    return Status::usage(
+        "OUTPUT is the INPUT directory: the results would replace the originals (give --in-place "
+        "to do that)");
   }
   if (formatFromName(outputDir.string()) != ImageFormat::kUnknown) {
-    return report(
-        Status::usage("INPUT is a directory, so OUTPUT must be one too, not an image name: " + outputDir.string()));
+    return Status::usage("INPUT is a directory, so OUTPUT must be one too, not an image name: " + outputDir.string());
   }
+  return Status();
+}
+
+// Runs every image through the workers, each taking the next image as it finishes one.
+struct Batch {
+  Batch(const Settings& settings, const std::vector<fs::path>& images, const fs::path& outputDir, Progress& progress)
+      : settings(settings), images(images), outputDir(outputDir), progress(progress) {}
+
+  const Settings& settings;
+  const std::vector<fs::path>& images;
+  const fs::path& outputDir;
+  Progress& progress;
+  std::atomic<size_t> next{0};
+  std::mutex mutex;
+  size_t pixels = 0, written = 0;
+  double filterSeconds = 0;
+  int code = kExitOk;
+
+  void work(Worker& worker) {
+    for (size_t i = next++; i < images.size(); i = next++) {
+      const fs::path& image = images[i];
+      const Outcome outcome = apply_one(worker, settings, image.string(), (outputDir / image.filename()).string());
+      if (!outcome.status.ok()) progress.print("render-engine: " + outcome.status.message());
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (outcome.status.ok()) {
+          ++written;
+          pixels += outcome.pixels;
+          filterSeconds += outcome.filterSeconds;
+        } else {
+          code = std::max(code, outcome.status.code());
+        }
+      }
+      progress.advance(image.filename().string());
+    }
+  }
+};
+
+int apply_directory(const Settings& settings, std::vector<Worker>& workers, const fs::path& inputDir,
+                    const fs::path& outputDir) {
+  const CatalogueEntry& entry = *workers.front().ready.entry;
   size_t skipped = 0;
   const std::vector<fs::path> images = images_in(inputDir, &skipped);
   if (images.empty()) return report(Status::failure("no .png, .jpg or .jpeg files in " + inputDir.string()));
+  std::error_code error;
   fs::create_directories(outputDir, error);
   if (error) return report(Status::failure("cannot make " + outputDir.string() + ": " + error.message()));
 
   const auto start = std::chrono::steady_clock::now();
-  Progress progress("apply " + std::string(job.ready->entry->name), images.size());
-  size_t pixels = 0, written = 0;
-  double filterSeconds = 0;
-  int code = kExitOk;
-  for (const fs::path& image : images) {
-    const Outcome outcome = apply_one(job, image.string(), (outputDir / image.filename()).string());
-    if (outcome.status.ok()) {
-      ++written;
-      pixels += outcome.pixels;
-      filterSeconds += outcome.filterSeconds;
-    } else {
-      progress.clear();
-      report(outcome.status);
-      code = std::max(code, outcome.status.code());
-    }
-    progress.advance(image.filename().string());
-  }
+  Progress progress("apply " + std::string(entry.name), images.size());
+  Batch batch(settings, images, outputDir, progress);
+  std::vector<std::thread> threads;
+  for (size_t w = 1; w < workers.size(); ++w) threads.emplace_back([&batch, &workers, w] { batch.work(workers[w]); });
+  batch.work(workers.front());
+  for (std::thread& thread : threads) thread.join();
   progress.clear();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("%s (%s): %s (the filter alone: %.3f s)\n", job.ready->entry->name, backendName(job.runner->backend()),
-              runSummary(written, pixels / 1e6, seconds).c_str(), filterSeconds);
-  if (written != images.size()) {
-    std::printf("%zu of %zu images failed; nothing was written for them\n", images.size() - written, images.size());
+  std::printf("%s (%s, %s): %s (the filter alone: %.3f s)\n", entry.name, backendName(entry.backend),
+              countOf(workers.size(), "worker").c_str(), runSummary(batch.written, batch.pixels / 1e6, seconds).c_str(),
+              batch.filterSeconds);
+  if (batch.written != images.size()) {
+    std::printf("%zu of %zu images failed; nothing was written for them\n", images.size() - batch.written,
+                images.size());
   }
-  if (skipped > 0)
+  if (skipped > 0) {
     std::printf("skipped %s that %s not .png, .jpg or .jpeg\n", countOf(skipped, "file").c_str(),
                 skipped == 1 ? "is" : "are");
+  }
   std::printf("results in %s\n", outputDir.string().c_str());
-  return code;
+  return batch.code;
+}
+
+// Workers for a directory run: one per core on the CPU back end; GLES runs one file at a
+// time on one context (llvmpipe already spreads each draw over every core).
+Status make_workers(const Settings& settings, const CatalogueEntry& entry, size_t files, std::vector<Worker>* workers) {
+  size_t count = std::min(static_cast<size_t>(settings.jobs), std::max<size_t>(files, 1));
+  if (entry.backend == Backend::kGLES) {
+    if (settings.jobsGiven && settings.jobs > 1)
+      std::fprintf(stderr, "render-engine: note: GLES runs one file at a time on one GL context; -j applies to cpu\n");
+    count = 1;
+  }
+  workers->resize(count);
+  for (Worker& worker : *workers) {
+    const Status status = make_worker(settings, entry, &worker);
+    if (!status.ok()) return status;
+  }
+  return Status();
+}
+
+// Files named on the command line that the results must not replace.
+void protect_named_inputs(Settings* settings) {
+  FileIdentity identity;
+  if (settings->background && identityOf(*settings->background, &identity))
+    settings->write.policy.inputs.push_back(identity);
+  if (settings->request.table && identityOf(*settings->request.table, &identity))
+    settings->write.policy.inputs.push_back(identity);
 }
 
 }  // namespace
@@ -138,68 +313,49 @@ int runApply(const std::vector<std::string>& args) {
     return report(Status::usage("apply takes INPUT and OUTPUT (files or directories), got " +
                                 countOf(parsed.positionals.size(), "path")));
   }
-  FilterRequest request;
-  request.name = parsed.get("filter");
-  if (parsed.has("backend")) {
-    Backend backend;
-    status = parseBackend(parsed.get("backend"), &backend);
-    if (!status.ok()) return report(status);
-    request.backend = backend;
-  }
-  for (const std::string& param : parsed.all("param")) {
-    const size_t equals = param.find('=');
-    if (equals == std::string::npos || equals == 0) {
-      return report(Status::usage("--param takes NAME=VALUE, not \"" + param + "\""));
-    }
-    request.params.emplace_back(param.substr(0, equals), param.substr(equals + 1));
-  }
-  if (parsed.has("table")) request.table = parsed.get("table");
-  Roi roi;
-  const bool hasRoi = parsed.has("roi");
-  if (hasRoi) {
-    status = parseRoi(parsed.get("roi"), &roi);
-    if (!status.ok()) return report(status);
-  }
-  Job job{nullptr, nullptr, hasRoi ? &roi : nullptr, WriteOptions()};
-  if (parsed.has("quality")) {
-    status = parseIntOption("quality", parsed.get("quality"), 1, 100, &job.write.jpegQuality);
-    if (!status.ok()) return report(status);
-  }
+  Settings settings;
+  status = parse_settings(parsed, &settings);
+  if (!status.ok()) return report(status);
+  protect_named_inputs(&settings);
 
   const fs::path input = parsed.positionals[0];
   fs::path output = parsed.positionals[1];
   std::error_code error;
   const bool directory = fs::is_directory(input, error);
-  if (!directory) {
+  if (directory) {
+    status = check_directories(settings, input, output);
+  } else {
     if (fs::is_directory(output, error)) output /= input.filename();
     if (formatFromName(output.string()) == ImageFormat::kUnknown) {
-      return report(
-          Status::usage("cannot tell the output format of " + output.string() + ": name it .png, .jpg or .jpeg"));
+      status = Status::usage("cannot tell the output format of " + output.string() + ": name it .png, .jpg or .jpeg");
+    } else {
+      // Refused before any work: an output that is the input, or read-only.
+      OutputPolicy policy = settings.write.policy;
+      FileIdentity identity;
+      if (identityOf(input.string(), &identity)) policy.inputs.push_back(identity);
+      status = checkOutput(output.string(), policy);
     }
   }
+  if (!status.ok()) return report(status);
 
   const CatalogueEntry* entry = nullptr;
-  status = resolveEntry(request, &entry);
+  status = resolveEntry(settings.request, &entry);
   if (!status.ok()) return report(status);
-  std::unique_ptr<Runner> runner;
-  if (entry->backend == Backend::kGLES) {
-    runner = makeGlesRunner(&status);
-  } else {
-    runner = makeCpuRunner();
+  if (settings.background && !composesTwoImages(*entry)) {
+    return report(Status::usage("--background is for BackgroundBlurFilter (cpu), which composes two images"));
   }
-  if (!runner) return report(status);
-  // Declared after the runner: a GLES filter goes before its context.
-  ReadyFilter ready;
-  status = prepareFilter(request, *entry, *runner, &ready);
+  if (settings.roi && !roiNote(*entry).empty())
+    std::fprintf(stderr, "render-engine: note: %s\n", roiNote(*entry).c_str());
+  std::vector<Worker> workers;
+  status = make_workers(settings, *entry, directory ? settings.jobs : 1, &workers);
   if (!status.ok()) return report(status);
-  job.runner = runner.get();
-  job.ready = &ready;
 
-  if (directory) return apply_directory(job, input, output);
-  const Outcome outcome = apply_one(job, input.string(), output.string());
+  if (directory) return apply_directory(settings, workers, input, output);
+  Worker& worker = workers.front();
+  const Outcome outcome = apply_one(worker, settings, input.string(), output.string());
   if (!outcome.status.ok()) return report(outcome.status);
   std::printf("%s (%s%s%s): wrote %s (the filter ran %.2f ms)\n", entry->name, backendName(entry->backend),
-              ready.parameterSummary.empty() ? "" : ", ", ready.parameterSummary.c_str(), output.string().c_str(),
-              outcome.filterSeconds * 1e3);
+              worker.ready.parameterSummary.empty() ? "" : ", ", worker.ready.parameterSummary.c_str(),
+              output.string().c_str(), outcome.filterSeconds * 1e3);
   return kExitOk;
 }

@@ -133,3 +133,18 @@ Status prepareFilter(const FilterRequest& request, const CatalogueEntry& entry, 
   }
   return Status();
 }
+
+bool composesTwoImages(const CatalogueEntry& entry) {
+  return entry.backend == Backend::kCPU && std::string(entry.name) == "BackgroundBlurFilter";
+}
+
+std::string roiNote(const CatalogueEntry& entry) {
+  if (entry.backend == Backend::kGLES) return std::string();
+  const std::string name = entry.name + std::string(" (cpu)");
+  if (composesTwoImages(entry)) {
+    return name +
+           " takes only the size of --roi, and puts its focus in the middle of a region of that size "
+           "from the top left; it works on the whole image";
+  }
+  return name + " ignores --roi: the CPU filters work on the whole image";
+}

@@ -39,3 +39,10 @@ Status parseBackend(const std::string& text, Backend* backend);
 // The name of the parameter of type long through which a filter borrows a lattice
 // table, or empty when it takes none.
 std::string tableParameter(const CatalogueEntry& entry, Filter* filter);
+
+// Whether the filter composes the input with a far image that it reads as its source
+// (BackgroundBlurFilter), rather than reading the input itself.
+bool composesTwoImages(const CatalogueEntry& entry);
+// What --roi does not do on this filter, in a sentence, or empty when it draws only
+// inside the region as GLES filters do.
+std::string roiNote(const CatalogueEntry& entry);

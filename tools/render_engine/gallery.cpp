@@ -25,8 +25,6 @@ namespace {
 constexpr const char* kImageDirectory = "images";
 // Big enough to judge a look, small enough that a hundred images stay quick to write.
 constexpr int kDefaultGallerySide = 1024;
-// zlib spends most of a gallery's time; its fast levels cost a few percent in size.
-constexpr int kGalleryCompression = 2;
 
 bool takes_table(const CatalogueEntry& entry) {
   for (const KnownParameter& known : knownParameters(entry)) {
@@ -62,8 +60,8 @@ class GalleryWriter {
       cell.parameters = describeParameters(entry, ready.filter.get());
       cell.settings = ready.parameterSummary;
       Image result;
-      status = runner->run(ready.filter.get(), input, nullptr, &result, &cell.firstSeconds);
-      if (status.ok()) status = runner->run(ready.filter.get(), input, nullptr, &result, &cell.seconds);
+      status = runner->run(ready.filter.get(), input, nullptr, nullptr, &result, &cell.firstSeconds);
+      if (status.ok()) status = runner->run(ready.filter.get(), input, nullptr, nullptr, &result, &cell.seconds);
       if (status.ok()) status = write(result, file, &cell);
     }
     finish(status, &cell, std::string(entry.name) + (table ? " " + *table : std::string()));
@@ -99,9 +97,7 @@ class GalleryWriter {
 
  private:
   Status write(const Image& image, const std::string& file, GalleryCell* cell) {
-    WriteOptions options;
-    options.pngCompression = kGalleryCompression;
-    const Status status = writeImage((directory / file).string(), image, options);
+    const Status status = writeImage((directory / file).string(), image, WriteOptions());
     if (status.ok()) {
       cell->file = file;
       written.insert(file);
@@ -113,8 +109,7 @@ class GalleryWriter {
     if (!status.ok()) {
       cell->error = status.message();
       ++failed;
-      progress.clear();
-      std::fprintf(stderr, "render-engine: %s (%s): %s\n", item.c_str(), cell->label.c_str(), status.message().c_str());
+      progress.print("render-engine: " + item + " (" + cell->label + "): " + status.message());
     }
     progress.advance(item + " (" + cell->label + ")");
   }

@@ -1,32 +1,52 @@
-// Reading and writing PNG and JPEG files. Inputs are recognised by their content,
-// outputs take their format from the file name; every write is whole or not at all.
+// Reading and writing image files. Inputs are recognised by their content, outputs take
+// their format from the file name; every write is whole or not at all (output_file.h).
 #pragma once
 
+#include <cstddef>
 #include <string>
-#include <vector>
 
+#include "byte_sink.h"
 #include "image.h"
+#include "input_file.h"
+#include "output_file.h"
 #include "status.h"
-
-enum class ImageFormat { kUnknown, kPNG, kJPEG };
 
 // By extension (.png, .jpg, .jpeg, any case).
 ImageFormat formatFromName(const std::string& path);
 
-struct WriteOptions {
-  int jpegQuality = 92;
-  int pngCompression = 6;  // zlib level: 1 is fastest, 9 smallest
+// Images larger than this by default are refused before any pixel memory is taken: a
+// quarter of the machine's memory at 8 bytes a pixel (the input and the result).
+size_t defaultMaxPixels();
+
+struct ReadOptions {
+  size_t maxPixels = defaultMaxPixels();
 };
 
-Status readImage(const std::string& path, Image* image);
-// Encodes by the extension of `path` and writes through a temporary file in the same
-// directory that is renamed into place, so a failed run leaves no partial file.
+// A fast zlib level: most of a PNG's writing time goes to compression, and level 1
+// with the filters of level 6 keeps files within a few percent of level 6 for photographs.
+constexpr int kDefaultPngLevel = 1;
+
+struct WriteOptions {
+  int jpegQuality = 92;
+  int pngLevel = kDefaultPngLevel;  // zlib level: 0 stores, 1 is fastest, 9 smallest
+  OutputPolicy policy;
+};
+
+// `identity`, when given, receives the file's device and inode.
+Status readImage(const std::string& path, Image* image, const ReadOptions& options = ReadOptions(),
+                 FileIdentity* identity = nullptr);
 Status writeImage(const std::string& path, const Image& image, const WriteOptions& options);
 Status writeFileAtomically(const std::string& path, const std::string& bytes);
 
-// Codecs on memory; the messages say what is wrong with the data.
-Status decodePNG(const std::vector<unsigned char>& bytes, Image* image);
-Status decodeJPEG(const std::vector<unsigned char>& bytes, Image* image);
+// Codecs; the messages say what is wrong with the data. A decoder takes the pixel memory
+// only once the header has passed its checks, `maxPixels` among them.
+Status decodePNG(const unsigned char* bytes, size_t size, size_t maxPixels, Image* image);
+Status decodeJPEG(const unsigned char* bytes, size_t size, size_t maxPixels, Image* image);
 // An image whose alpha is all 255 is written without an alpha channel.
-Status encodePNG(const Image& image, int compression, std::string* bytes);
-Status encodeJPEG(const Image& image, int quality, std::string* bytes);
+Status encodePNG(const Image& image, int level, ByteSink* sink);
+Status encodeJPEG(const Image& image, int quality, ByteSink* sink);
+
+// "out of memory for W x H pixels (N MiB)".
+std::string outOfMemoryFor(size_t width, size_t height);
+// The refusal of an image of `width` x `height` over `maxPixels`, or OK.
+Status checkImageSize(size_t width, size_t height, size_t maxPixels);

@@ -36,7 +36,7 @@ void on_message(j_common_ptr info, int level) {
 
 }  // namespace
 
-Status decodeJPEG(const std::vector<unsigned char>& bytes, Image* image) {
+Status decodeJPEG(const unsigned char* bytes, size_t size, size_t maxPixels, Image* image) {
   jpeg_decompress_struct info;
   ErrorManager errors{};
   Image decoded;
@@ -48,18 +48,25 @@ Status decodeJPEG(const std::vector<unsigned char>& bytes, Image* image) {
     return Status::failure(std::string("corrupt JPEG: ") + errors.text);
   }
   jpeg_create_decompress(&info);
-  jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+  jpeg_mem_src(&info, bytes, static_cast<unsigned long>(size));
   jpeg_save_markers(&info, JPEG_APP0 + 1, 0xffff);
   jpeg_read_header(&info, TRUE);
   // CMYK (print) JPEGs are decoded as CMYK and turned into RGB below.
   const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
   info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
-  if (static_cast<size_t>(info.image_width) * info.image_height > kMaxImagePixels) {
-    jpeg_destroy_decompress(&info);
-    return Status::failure("image too large");
+  {
+    // Scoped: no object with a destructor may be alive when libjpeg jumps back.
+    const Status allowed = checkImageSize(info.image_width, info.image_height, maxPixels);
+    if (!allowed.ok()) {
+      jpeg_destroy_decompress(&info);
+      return allowed;
+    }
   }
   jpeg_start_decompress(&info);
-  decoded.resize(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
+  if (!decoded.tryResize(static_cast<int>(info.output_width), static_cast<int>(info.output_height))) {
+    jpeg_destroy_decompress(&info);
+    return Status::failure(outOfMemoryFor(info.output_width, info.output_height));
+  }
   while (info.output_scanline < info.output_height) {
     JSAMPROW row = decoded.pixel(0, static_cast<int>(info.output_scanline));
     jpeg_read_scanlines(&info, &row, 1);
@@ -68,7 +75,7 @@ Status decodeJPEG(const std::vector<unsigned char>& bytes, Image* image) {
     // Files with an Adobe marker (all that image editors write) store the inks inverted.
     const bool inverted = info.saw_Adobe_marker;
     for (size_t i = 0; i < decoded.rgba.size(); i += 4) {
-      uint8_t* p = &decoded.rgba[i];
+      uint8_t* p = decoded.rgba.data() + i;
       const int k = inverted ? p[3] : 255 - p[3];
       for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(((inverted ? p[c] : 255 - p[c]) * k + 127) / 255);
       p[3] = 255;
@@ -85,7 +92,7 @@ Status decodeJPEG(const std::vector<unsigned char>& bytes, Image* image) {
   return Status();
 }
 
-Status encodeJPEG(const Image& image, int quality, std::string* bytes) {
+Status encodeJPEG(const Image& image, int quality, ByteSink* sink) {
   jpeg_compress_struct info;
   ErrorManager errors{};
   unsigned char* buffer = nullptr;
@@ -113,8 +120,9 @@ Status encodeJPEG(const Image& image, int quality, std::string* bytes) {
     jpeg_write_scanlines(&info, &row, 1);
   }
   jpeg_finish_compress(&info);
-  bytes->assign(reinterpret_cast<const char*>(buffer), size);
   jpeg_destroy_compress(&info);
+  // Compressed JPEG is small beside the pixels: kept in memory, then written at once.
+  const bool written = sink->write(buffer, size);
   std::free(buffer);
-  return Status();
+  return written ? Status() : Status::failure("the file cannot be written");
 }

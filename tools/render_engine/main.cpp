@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "log_sink.h"
 #include "log_watch.h"
 #include "status.h"
+#include "temporary_files.h"
 
 namespace {
 
@@ -20,10 +22,21 @@ const char kUsage[] =
     "  --version                     the version of the tool and its engine\n"
     "  list                          every registered filter per back end, with its parameters and types\n"
     "  apply --filter NAME [--backend gles|cpu] [--param NAME=VALUE ...]\n"
-    "        [--table effect:N | --table LATTICE.png] [--roi X,Y,W,H] [--quality Q] INPUT OUTPUT\n"
+    "        [--table effect:N | --table LATTICE.png] [--roi X,Y,W,H] [--background FILE]\n"
+    "        [--quality Q] [--png-level L] [--in-place] [--force] [--max-pixels N] [-j N] INPUT OUTPUT\n"
     "                                run a filter on a PNG or JPEG file, or on every image directly in a\n"
     "                                directory (OUTPUT is then a directory too); the output format follows\n"
-    "                                OUTPUT's extension (.png, .jpg, .jpeg); --quality: JPEG 1-100, default 92\n"
+    "                                OUTPUT's extension (.png, .jpg, .jpeg)\n"
+    "      --quality Q               JPEG quality 1-100, default 92\n"
+    "      --png-level L             zlib level 0-9, default 1: fast; 6 to 9 write a little smaller, slower\n"
+    "      --background FILE         BackgroundBlurFilter's far image, the size of INPUT (default: INPUT\n"
+    "                                blurred by the tool, radius 1/50 of its longer side)\n"
+    "      --in-place                let OUTPUT be INPUT, by whatever name; refused without it\n"
+    "      --force                   replace a read-only OUTPUT\n"
+    "      --max-pixels N            refuse larger images: N pixels, or megapixels as in 24M (default: a\n"
+    "                                quarter of this machine's memory at 8 bytes a pixel)\n"
+    "      -j N, --jobs N            files run at once in a directory run on the CPU back end (default: one\n"
+    "                                per core); GLES runs one file at a time on its one GL context\n"
     "  table --effect N OUTPUT.png   write the lattice of built-in effect N (0 = identity) as a 4096 x 64 bitmap\n"
     "  table --from LATTICE.png      check a lattice bitmap and say which effect it holds, if any\n"
     "  gallery [INPUT] OUTDIR [--backend gles|cpu] [--size N]\n"
@@ -35,6 +48,10 @@ const char kUsage[] =
     "Values are parsed by the parameter's type: numbers, true/false, arrays as comma lists.\n"
     "--roi X,Y,W,H counts from the top left; GLES filters draw only inside it, most CPU filters ignore it.\n"
     "Without --backend a filter runs on the back end that registers it; a name on both runs on gles.\n"
+    "Inputs are read only from regular files of at most 1 GiB. Results go to a temporary .re-XXXXXX beside\n"
+    "OUTPUT, removed on any failure and on SIGINT, SIGTERM or SIGHUP, and replace OUTPUT only when complete;\n"
+    "an existing OUTPUT keeps its mode, and a hard-linked one is rewritten in place, so that all its names\n"
+    "show the result. Directory runs print a progress line now and then when stderr is not a terminal.\n"
     "Exit codes: 0 done, 1 bad input or a failed run, 2 bad command line, 3 no GL for --backend gles.\n"
     "RENDER_ENGINE_LOG=debug (or verbose, info, warn, error, off; any case) shows the engine's own log on\n"
     "stderr. --version prints the tool's version.\n";
@@ -46,6 +63,16 @@ bool asks_for_help(const std::vector<std::string>& args) {
     if (arg == "--help" || arg == "-h") return true;
   }
   return false;
+}
+
+int run_command(const std::string& command, const std::vector<std::string>& args) {
+  if (command == "list") return runList(args);
+  if (command == "apply") return runApply(args);
+  if (command == "table") return runTable(args);
+  if (command == "gallery") return runGallery(args);
+  if (command == "demo") return runDemo(args);
+  std::fprintf(stderr, "render-engine: unknown command \"%s\"\n\n%s", command.c_str(), kUsage);
+  return kExitUsage;
 }
 
 }  // namespace
@@ -73,11 +100,12 @@ int main(int argc, char** argv) {
     std::printf("render-engine %s\n", RENDER_ENGINE_VERSION);
     return kExitOk;
   }
-  if (command == "list") return runList(args);
-  if (command == "apply") return runApply(args);
-  if (command == "table") return runTable(args);
-  if (command == "gallery") return runGallery(args);
-  if (command == "demo") return runDemo(args);
-  std::fprintf(stderr, "render-engine: unknown command \"%s\"\n\n%s", command.c_str(), kUsage);
-  return kExitUsage;
+  removeTemporariesOnSignals();
+  try {
+    return run_command(command, args);
+  } catch (const std::bad_alloc&) {
+    // Unwinding has removed every temporary (they are owned by objects on the stack).
+    std::fputs("render-engine: out of memory (a smaller image, or fewer -j workers, may fit)\n", stderr);
+    return kExitFailure;
+  }
 }

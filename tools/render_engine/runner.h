@@ -35,10 +35,13 @@ class Runner {
   // The new filter registered as `name` on this back end, or null. A GLES filter must
   // be destroyed before its runner.
   virtual FilterPtr createFilter(const std::string& name, Status* status) = 0;
-  // Runs `filter` from `input` into `output` (same size, starting as a copy of the
-  // input, so what a filter leaves unwritten shows the input). `roi` may be null.
-  // `seconds` is the time of the process call, for GLES until the GPU has finished.
-  virtual Status run(Filter* filter, const Image& input, const Roi* roi, Image* output, double* seconds) = 0;
+  // Runs `filter` into `output` (the size of `input`, starting as a copy of it, so what a
+  // filter leaves unwritten shows the input). The filter's source is `input`, or
+  // `background` when given (a filter that composes two images reads its far image from
+  // its source). `roi` may be null. `seconds` is the time of the process call, for GLES
+  // until the GPU has finished.
+  virtual Status run(Filter* filter, const Image& input, const Image* background, const Roi* roi, Image* output,
+                     double* seconds) = 0;
   // A line naming what the back end runs on.
   virtual std::string description() const = 0;
   // GLES draws images larger than tileEdge x tileEdge (or than the GL's textures) in

@@ -18,10 +18,13 @@ class CpuRunner : public Runner {
     return filter;
   }
 
-  Status run(Filter* filter, const Image& input, const Roi* roi, Image* output, double* seconds) override {
+  Status run(Filter* filter, const Image& input, const Image* background, const Roi* roi, Image* output,
+             double* seconds) override {
     *output = input;
-    Image source = input;  // a filter run without a target would write into its source
-    RenderObject sourceObject(kRenderTypeCPU, source.rgba.data(), source.width, source.height, kDepthRGBA);
+    // The CPU filters only read their source when given a target.
+    const Image& source = background != nullptr ? *background : input;
+    RenderObject sourceObject(kRenderTypeCPU, const_cast<uint8_t*>(source.rgba.data()), source.width, source.height,
+                              kDepthRGBA);
     RenderObject targetObject(kRenderTypeCPU, output->rgba.data(), output->width, output->height, kDepthRGBA);
     if (roi != nullptr) filter->setROI(roi->x, roi->y, roi->width, roi->height);
     const auto start = std::chrono::steady_clock::now();

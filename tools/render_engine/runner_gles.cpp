@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <vector>
 
 #include "common/gles.h"
 #include "common/render_object.h"
@@ -18,6 +19,16 @@ void flip_rows(const Image& in, Image* out) {
   out->resize(in.width, in.height);
   const size_t rowBytes = static_cast<size_t>(in.width) * 4;
   for (int y = 0; y < in.height; ++y) std::memcpy(out->pixel(0, in.height - 1 - y), in.pixel(0, y), rowBytes);
+}
+
+void flip_rows_in_place(Image* image) {
+  const size_t rowBytes = static_cast<size_t>(image->width) * 4;
+  std::vector<uint8_t> row(rowBytes);
+  for (int top = 0, bottom = image->height - 1; top < bottom; ++top, --bottom) {
+    std::memcpy(row.data(), image->pixel(0, top), rowBytes);
+    std::memcpy(image->pixel(0, top), image->pixel(0, bottom), rowBytes);
+    std::memcpy(image->pixel(0, bottom), row.data(), rowBytes);
+  }
 }
 
 std::string gl_error_text(GLenum error) {
@@ -48,30 +59,33 @@ class GlesRunner : public Runner {
     return filter;
   }
 
-  Status run(Filter* filter, const Image& input, const Roi* roi, Image* output, double* seconds) override {
+  Status run(Filter* filter, const Image& input, const Image* background, const Roi* roi, Image* output,
+             double* seconds) override {
+    // No GLES filter composes two images, so tiles need no far image.
     if (needsTiles(input)) return runTiled(filter, input, roi, output, seconds);
     while (glGetError() != GL_NO_ERROR) {
     }
     LogWatch watch;
-    Image upright;
-    flip_rows(input, &upright);
-    RenderObject source(kRenderTypeGLES, const_cast<uint8_t*>(input.rgba.data()), input.width, input.height,
-                        kDepthRGBA);
-    // The target starts as the input, so a region of interest leaves the rest as it was.
-    RenderObject target(kRenderTypeGLES, upright.rgba.data(), input.width, input.height, kDepthRGBA);
+    // The output is the target's first content and then holds what is read back: the
+    // target starts as the input, so a region of interest leaves the rest as it was.
+    flip_rows(input, output);
+    const Image& sourceImage = background != nullptr ? *background : input;
+    RenderObject source(kRenderTypeGLES, const_cast<uint8_t*>(sourceImage.rgba.data()), sourceImage.width,
+                        sourceImage.height, kDepthRGBA);
+    RenderObject target(kRenderTypeGLES, output->rgba.data(), input.width, input.height, kDepthRGBA);
     if (roi != nullptr) filter->setROI(roi->x, input.height - roi->y - roi->height, roi->width, roi->height);
     const auto start = std::chrono::steady_clock::now();
     filter->process(&source, &target);
     glFinish();
     *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const Status read = readBack(target, &upright);
+    const Status read = readBack(target, output);
     const GLuint textures[2] = {source.getTexture(), target.getTexture()};
     glDeleteTextures(2, textures);
     if (!read.ok()) return read;
     if (!watch.errors().empty()) {
       return Status::failure(std::string(filter->getName()) + " failed on GLES:\n    " + watch.summary());
     }
-    flip_rows(upright, output);
+    flip_rows_in_place(output);
     return Status();
   }
 
