@@ -2,7 +2,7 @@
 
 #include <fcntl.h>
 #include <pty.h>
-#include <sys/resource.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 // libjpeg's header expects size_t and FILE to be declared before it.
@@ -51,10 +51,10 @@ ToolProcess::ToolProcess(const std::vector<std::string>& args, const ToolOptions
     : terminal(options.terminal) {
   outPath = capture / "stdout";
   errPath = capture / "stderr";
+  peakPath = capture / "peak";
   std::vector<std::string> argStorage = {RENDER_ENGINE_TOOL};
   argStorage.insert(argStorage.end(), args.begin(), args.end());
   std::vector<std::string> envStorage = environment_with(options.environment);
-  std::vector<char*> argv = pointers(argStorage), envp = pointers(envStorage);
   const int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
   const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   int slave = -1;
@@ -62,19 +62,26 @@ ToolProcess::ToolProcess(const std::vector<std::string>& args, const ToolOptions
     terminal = false;
     slave = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   }
-  // Between fork and exec only async-signal-safe calls: everything is prepared above.
-  child = fork();
-  if (child == 0) {
-    if (options.addressSpaceLimit > 0) {
-      const rlimit limit{options.addressSpaceLimit, options.addressSpaceLimit};
-      setrlimit(RLIMIT_AS, &limit);
-    }
-    dup2(in, STDIN_FILENO);
-    dup2(out, STDOUT_FILENO);
-    dup2(slave, STDERR_FILENO);
-    execve(argv[0], argv.data(), envp.data());
-    _exit(127);
+  // The child's own peak memory would count this test's, which it starts as a copy of;
+  // GNU time forks from its own small image and reports the tool's alone.
+  if (options.measureMemory) {
+    const std::vector<std::string> time = {"/usr/bin/time", "-f", "%M", "-o", peakPath};
+    argStorage.insert(argStorage.begin(), time.begin(), time.end());
   }
+  // A limit on the address space goes through the shell's ulimit.
+  if (options.addressSpaceLimit > 0) {
+    const std::vector<std::string> shell = {
+        "/bin/sh", "-c", "ulimit -v " + std::to_string(options.addressSpaceLimit >> 10) + " && exec \"$@\"", "sh"};
+    argStorage.insert(argStorage.begin(), shell.begin(), shell.end());
+  }
+  std::vector<char*> argv = pointers(argStorage), envp = pointers(envStorage);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in, STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, slave, STDERR_FILENO);
+  if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) child = -1;
+  posix_spawn_file_actions_destroy(&actions);
   for (int fd : {in, out, slave}) close(fd);
 }
 
@@ -87,13 +94,15 @@ ToolRun ToolProcess::finish() {
   master = -1;
   if (child > 0) {
     int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
+    waitpid(child, &status, 0);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.peakMemoryKiB = usage.ru_maxrss;
     child = -1;
   }
   run.out = readFile(outPath);
+  const std::string peak = readFile(peakPath);
+  // GNU time writes "Command exited with non-zero status N" before the figure.
+  const size_t figure = peak.find_last_of("\n", peak.size() >= 2 ? peak.size() - 2 : 0);
+  if (!peak.empty()) run.peakMemoryKiB = std::atol(peak.c_str() + (figure == std::string::npos ? 0 : figure + 1));
   if (!terminal) run.err = readFile(errPath);
   return run;
 }

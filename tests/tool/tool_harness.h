@@ -30,7 +30,7 @@ struct ToolRun {
   int exitCode = -1;  // 128 + the signal's number when a signal ended it
   std::string out;
   std::string err;
-  long peakMemoryKiB = 0;  // the child's peak resident set
+  long peakMemoryKiB = 0;  // the tool's peak resident set, when measured
 };
 
 // Runs the tool with `args`; `environment` entries ("NAME=value") are added to the test's
@@ -44,6 +44,7 @@ struct ToolOptions {
   std::vector<std::string> environment;
   bool terminal = false;
   size_t addressSpaceLimit = 0;  // bytes of address space the tool may have; 0: no limit
+  bool measureMemory = false;    // the peak resident set, by GNU time
 };
 
 // The tool started and left running, for tests that act on it while it runs.
@@ -59,7 +60,7 @@ class ToolProcess {
 
  private:
   ScratchDir capture;
-  std::string outPath, errPath;
+  std::string outPath, errPath, peakPath;
   bool terminal;
   int master = -1;
   pid_t child = -1;
