@@ -1,11 +1,13 @@
 // Test-only natives of the Java suite (class NativeTestSupport): a GL context current on
 // the calling thread with textures in and out, a second call of the engine's JNI_OnLoad,
-// the bitmap stand-in's lock counts, the native memory in use, and "ParameterProbe", a
+// the bitmap stand-in's lock counts, the native memory in use (also as recorded by the
+// suite's preloaded malloc), and "ParameterProbe", a
 // CPU filter that records exactly what the bridge hands it.
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <dlfcn.h>
 #include <jni.h>
+#include <link.h>
 #include <malloc.h>
 
 #include <cstdint>
@@ -128,6 +130,35 @@ ParameterProbe* probe_of(jlong handle) {
   return static_cast<ParameterProbe*>(reinterpret_cast<Filter*>(static_cast<intptr_t>(handle)));
 }
 
+struct CodeRange {
+  uintptr_t begin = 0;
+  uintptr_t end = 0;
+  const char* name = nullptr;
+};
+
+// The addresses of the loaded segments of the library whose file name ends in `name`.
+CodeRange code_range_of(const char* name) {
+  CodeRange range;
+  range.name = name;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* data) {
+        auto* found = static_cast<CodeRange*>(data);
+        const size_t length = std::strlen(info->dlpi_name);
+        const size_t suffix = std::strlen(found->name);
+        if (length < suffix || std::strcmp(info->dlpi_name + length - suffix, found->name) != 0) return 0;
+        for (int i = 0; i < info->dlpi_phnum; ++i) {
+          if (info->dlpi_phdr[i].p_type != PT_LOAD) continue;
+          const uintptr_t begin = info->dlpi_addr + info->dlpi_phdr[i].p_vaddr;
+          const uintptr_t end = begin + info->dlpi_phdr[i].p_memsz;
+          if (found->begin == 0 || begin < found->begin) found->begin = begin;
+          if (end > found->end) found->end = end;
+        }
+        return 1;
+      },
+      &range);
+  return range;
+}
+
 jlongArray long_array(JNIEnv* env, const std::vector<int64_t>& values) {
   jlongArray array = env->NewLongArray(static_cast<jsize>(values.size()));
   if (array != nullptr) {
@@ -248,6 +279,27 @@ JNIEXPORT jlong JNICALL Java_com_kestu_media_effects_filters_NativeTestSupport_n
   }
   const struct mallinfo2 info = mallinfo2();
   return static_cast<jlong>(info.uordblks + info.hblkhd);
+}
+
+JNIEXPORT jboolean JNICALL Java_com_kestu_media_effects_filters_NativeTestSupport_startRecordingMalloc(JNIEnv*,
+                                                                                                       jclass) {
+  auto start = reinterpret_cast<void (*)()>(dlsym(RTLD_DEFAULT, "recording_malloc_start"));
+  if (start == nullptr) return JNI_FALSE;
+  start();
+  return JNI_TRUE;
+}
+
+JNIEXPORT jlongArray JNICALL Java_com_kestu_media_effects_filters_NativeTestSupport_stopRecordingMalloc(JNIEnv* env,
+                                                                                                        jclass) {
+  auto stop = reinterpret_cast<void (*)(uintptr_t, uintptr_t, int64_t*, int64_t*)>(
+      dlsym(RTLD_DEFAULT, "recording_malloc_stop"));
+  if (stop == nullptr) return nullptr;
+  // The VM's own blocks (its compilers' work, its tables) are the VM's business, not the engine's.
+  const CodeRange vm = code_range_of("libjvm.so");
+  int64_t blocks = 0;
+  int64_t bytes = 0;
+  stop(vm.begin, vm.end, &blocks, &bytes);
+  return long_array(env, {blocks, bytes});
 }
 
 JNIEXPORT jlong JNICALL Java_com_kestu_media_effects_filters_NativeTestSupport_pixelsOf(JNIEnv*, jclass,

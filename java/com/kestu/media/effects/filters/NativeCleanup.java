@@ -96,9 +96,9 @@ final class NativeCleanup {
 
   /**
    * Frees what has become unreachable and may be freed on this thread; {@code glCurrent} says
-   * that the calling thread has a current GL context.
+   * that the calling thread has a current GL context. Returns how many handles it freed.
    */
-  static void drain(boolean glCurrent) {
+  static int drain(boolean glCurrent) {
     List<Registration> due = new ArrayList<>();
     synchronized (WAITING_FOR_GL) {
       for (Registration r = (Registration) QUEUE.poll(); r != null; r = (Registration) QUEUE.poll()) {
@@ -121,5 +121,6 @@ final class NativeCleanup {
     for (Registration r : due) {
       r.freeUnclosed();
     }
+    return due.size();
   }
 }

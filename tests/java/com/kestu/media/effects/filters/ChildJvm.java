@@ -9,7 +9,9 @@ import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.util.ArrayList;
 import java.util.Arrays;
+import java.util.LinkedHashMap;
 import java.util.List;
+import java.util.Map;
 
 /**
  * Runs a main class of this suite in a new JVM with -Xcheck:jni and the same class and library
@@ -22,6 +24,24 @@ final class ChildJvm {
   private ChildJvm(List<String> stdout, List<String> stderr) {
     this.stdout = stdout;
     this.stderr = stderr;
+  }
+
+  /**
+   * The engine's lines on stderr, grouped by the mark "@@ name" that the child wrote before
+   * them, in the order of the marks.
+   */
+  Map<String, List<String>> engineLinesByMark() {
+    Map<String, List<String>> linesByMark = new LinkedHashMap<>();
+    List<String> current = null;
+    for (String line : stderr) {
+      if (line.startsWith("@@ ")) {
+        current = new ArrayList<>();
+        linesByMark.put(line.substring(3), current);
+      } else if (current != null && line.contains("/filter_engine: ")) {
+        current.add(line);
+      }
+    }
+    return linesByMark;
   }
 
   static ChildJvm run(String logLevel, Class<?> mainClass, String... arguments)

@@ -2,8 +2,6 @@ package com.kestu.media.effects.filters;
 
 import static org.junit.jupiter.api.Assertions.assertEquals;
 
-import java.util.ArrayList;
-import java.util.HashMap;
 import java.util.LinkedHashMap;
 import java.util.List;
 import java.util.Map;
@@ -12,20 +10,11 @@ import org.junit.jupiter.api.Test;
 
 /** The entry line of every native method, and the lines that only some calls write. */
 class LogLinesTest {
-  private static final Map<String, List<String>> linesByCall = new HashMap<>();
+  private static Map<String, List<String>> linesByCall;
 
   @BeforeAll
   static void runScenarios() throws Exception {
-    ChildJvm child = ChildJvm.run("debug", LogScenarioMain.class);
-    List<String> current = null;
-    for (String line : child.stderr) {
-      if (line.startsWith("@@ ")) {
-        current = new ArrayList<>();
-        linesByCall.put(line.substring(3), current);
-      } else if (current != null && line.contains("/filter_engine: ")) {
-        current.add(line);
-      }
-    }
+    linesByCall = ChildJvm.run("debug", LogScenarioMain.class).engineLinesByMark();
   }
 
   private static String debug(String text) {

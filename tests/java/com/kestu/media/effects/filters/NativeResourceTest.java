@@ -49,6 +49,10 @@ class NativeResourceTest {
     FilterTable.nativeFilterTableRelease(table);
   }
 
+  // Counted by the suite's preloaded malloc: the blocks this thread allocates during the
+  // measured rounds, outside the VM's own code, and has not freed at their end. Neither the
+  // VM's other threads (compilers, the collector) nor its own tables are counted, so load on
+  // the machine cannot move the figure.
   @Test
   void manyCallsLeaveNoNativeMemoryBehind() {
     Bitmap source = Fixtures.randomBitmap(8, 8, 31);
@@ -56,16 +60,17 @@ class NativeResourceTest {
     Bitmap lattice = Fixtures.randomBitmap(4, 2, 32);
     try (RenderEngine cpu = RenderEngine.cpu("")) {
       // The first rounds settle what the VM and the engine make once (compiled code, pools).
-      for (int i = 0; i < 2 * ROUNDS; i++) {
+      for (int i = 0; i < ROUNDS; i++) {
         round(cpu, source, target, lattice);
       }
-      long before = NativeTestSupport.nativeBytesInUse();
-      for (int i = 0; i < 2 * ROUNDS; i++) {
+      assertTrue(NativeTestSupport.startRecordingMalloc(), "the suite's malloc is not preloaded");
+      for (int i = 0; i < ROUNDS; i++) {
         round(cpu, source, target, lattice);
       }
-      long growth = NativeTestSupport.nativeBytesInUse() - before;
-      // Below 4 bytes a round: the smallest leaked allocation, once a round, is 16 bytes or more.
-      assertTrue(growth < 8 * ROUNDS, "native memory grew by " + growth + " bytes over " + 2 * ROUNDS + " rounds");
+      long[] left = NativeTestSupport.stopRecordingMalloc();
+      // A leak of one block a round leaves ROUNDS blocks.
+      assertTrue(left[0] >= 0 && left[0] < ROUNDS / 20,
+          left[0] + " blocks (" + left[1] + " bytes) left over " + ROUNDS + " rounds");
     }
   }
 }

@@ -35,6 +35,18 @@ final class NativeTestSupport {
   /** Bytes of native heap in use (the sanitizer's count in a sanitized build). */
   static native long nativeBytesInUse();
 
+  /**
+   * Starts counting the blocks this thread allocates, through the malloc the suite preloads
+   * into its JVM; false when that malloc is not there.
+   */
+  static native boolean startRecordingMalloc();
+
+  /**
+   * Stops counting: {blocks, bytes} of what was counted and is still allocated, leaving out the
+   * VM's own allocations (blocks -1: too many to count).
+   */
+  static native long[] stopRecordingMalloc();
+
   /** The pixel address of a native render object. */
   static native long pixelsOf(long renderObject);
 
