@@ -13,6 +13,7 @@
 #include "bridge/jni_support.h"
 #include "bridge/live_tables.h"
 #include "bridge/parameter_counts.h"
+#include "bridge/process_objects.h"
 #include "bridge/registration.h"
 #include "common/engine_log.h"
 #include "common/filter.h"
@@ -216,57 +217,12 @@ void native_set_roi(JNIEnv*, jclass, jlong handle, jint x, jint y, jint width, j
   if (Filter* filter = filter_of(handle)) filter->setROI(x, y, width, height);
 }
 
-// The native side of one Java render object passed to process.
-struct ProcessSide {
-  RenderObject* object = nullptr;
-  jobject bitmap = nullptr;  // local reference
-};
-
-ProcessSide read_side(JNIEnv* env, jobject javaObject, jfieldID handleField, jfieldID bitmapField) {
-  ProcessSide side;
-  if (javaObject == nullptr) return side;
-  side.bitmap = env->GetObjectField(javaObject, bitmapField);
-  side.object = fromHandle<RenderObject>(env->GetLongField(javaObject, handleField));
-  return side;
-}
-
-// Points a pixel-buffer object at its bitmap's pixels for this call: the lock is taken
-// into `lock`; a bitmap that does not hold the object's size gives a null address.
-void lock_side(JNIEnv* env, const ProcessSide& side, std::optional<BitmapLock>* lock) {
-  if (side.object == nullptr || side.bitmap == nullptr || side.object->getType() != kKindPixels) return;
-  lock->emplace(env, side.bitmap);
-  side.object->setPixels((*lock)->pixelsHolding(side.object->getWidth(), side.object->getHeight()));
-}
-
 void native_process(JNIEnv* env, jclass, jlong handle, jobject sourceObject, jobject targetObject) {
   ENGINE_LOG(kLogDebug, "android_com_kestu_media_filter_entry_process");
-  jclass cls = env->FindClass(kRenderObjectClass);
-  if (cls == nullptr) {
-    clearException(env);
-    return;
-  }
-  jfieldID handleField = env->GetFieldID(cls, "mHandle", "J");
-  jfieldID bitmapField =
-      handleField != nullptr ? env->GetFieldID(cls, "mBitmapObject", "Landroid/graphics/Bitmap;") : nullptr;
-  env->DeleteLocalRef(cls);
-  if (bitmapField == nullptr) {
-    clearException(env);
-    return;
-  }
-  const ProcessSide source = read_side(env, sourceObject, handleField, bitmapField);
-  const ProcessSide target = read_side(env, targetObject, handleField, bitmapField);
-  if (Filter* filter = filter_of(handle)) {
-    std::optional<BitmapLock> sourceLock;
-    std::optional<BitmapLock> targetLock;
-    lock_side(env, source, &sourceLock);
-    lock_side(env, target, &targetLock);
-    filter->process(source.object, target.object);
-    // The target's bitmap is unlocked before the source's.
-    targetLock.reset();
-    sourceLock.reset();
-  }
-  if (target.bitmap != nullptr) env->DeleteLocalRef(target.bitmap);
-  if (source.bitmap != nullptr) env->DeleteLocalRef(source.bitmap);
+  Filter* filter = filter_of(handle);
+  if (filter == nullptr) return;
+  ProcessObjects objects(env, sourceObject, targetObject);
+  if (objects.ready()) filter->process(objects.source(), objects.target());
 }
 
 // Not among the described natives: draws a shader filter over two bitmaps tile by tile.

@@ -63,5 +63,6 @@ extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     ENGINE_LOG(kLogError, "Error:  render object jni register failed !!\n");
     return -1;
   }
+  register_filter_chain(env);
   return JNI_VERSION_1_4;
 }

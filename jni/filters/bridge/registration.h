@@ -16,3 +16,7 @@ int register_filter_table(JNIEnv* env);
 int register_render_engine(JNIEnv* env);
 int register_render_object(JNIEnv* env);
 int register_filter_entry(JNIEnv* env);
+
+// Not among the described classes: FilterChain's natives, registered as optional after the
+// four, so that a VM without the class loads the library as before.
+void register_filter_chain(JNIEnv* env);

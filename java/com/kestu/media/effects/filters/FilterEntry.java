@@ -243,6 +243,19 @@ public final class FilterEntry implements AutoCloseable {
     }
   }
 
+  /** The open handle, for a {@link FilterChain} that runs this filter; the caller holds this object's monitor. */
+  long chainHandle() {
+    return openHandle();
+  }
+
+  /**
+   * Keeps the tables this filter borrows open until the returned action runs, for a {@link
+   * FilterChain} run; the caller holds this object's monitor.
+   */
+  Runnable useTables() {
+    return new TablesInUse()::end;
+  }
+
   /** The tables set on this filter, kept open while a process reads them. */
   private final class TablesInUse {
     private final List<FilterTable> used = new ArrayList<>();
