@@ -20,10 +20,14 @@ readonly kPixels=$((512 * 512)) kRuns=4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for run in "${runs[@]}"; do
-  valgrind --tool=callgrind --callgrind-out-file="$work/out" --toggle-collect='*RS::process(*' \
-    "$program" --benchmark_filter="^${run}/512x512/" >"$work/log" 2>&1
+  valgrind --tool=callgrind --callgrind-out-file="$work/out" "$program" --benchmark_filter="^${run}/512x512/" \
+    >"$work/log" 2>&1
   target=$(sed -n 's/^simd_target: *//p' "$work/log" | head -n 1)
-  instructions=$(sed -n 's/^totals: *//p' "$work/out" | awk '{print $1}')
+  # The inclusive count of the outermost process entry: callgrind lists the parts of it that
+  # were inlined from other files as entries of their own, each within the outermost one.
+  instructions=$(callgrind_annotate --inclusive=yes "$work/out" |
+    awk '/RS::process\(RenderObject\*, RenderObject\*\)/ { gsub(",", "", $1); if ($1 + 0 > max) max = $1 + 0 }
+         END { print max + 0 }')
   awk -v run="$run" -v target="$target" -v n="$instructions" -v pixels=$((kPixels * kRuns)) \
     'BEGIN { printf "%-24s %-8s %8.2f instructions per pixel\n", run, target, n / pixels }'
 done

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <iostream>
 #include <limits>
 #include <random>
 #include <string>
@@ -86,14 +87,21 @@ void expectSameBytes(const RunKernel& plain, const RunKernel& vector) {
   }
 }
 
-TEST(SimdTargets, TheBestRunnableTargetIsChosenAndTheScalarOneIsLast) {
+TEST(SimdTargets, TheBestRunnableTargetIsChosenAndTheBaselineIsAmongThem) {
   const std::vector<int64_t> targets = simd_runnable_targets();
   ASSERT_FALSE(targets.empty());
+  std::string names;
+  for (int64_t target : targets) names += std::string(simd_target_name(target)) + " ";
+  ::testing::Test::RecordProperty("targets", names);
+  std::cout << "runnable targets: " << names << "\n";
   EXPECT_STREQ(simd_dispatched_target(), simd_target_name(targets.front()));
-  EXPECT_STREQ(simd_target_name(targets.back()), "SCALAR");
 #if defined(__x86_64__)
-  // Every x86-64 processor that runs this suite has SSSE3 at least.
+  // The plain loops stand in for the scalar target, and every x86-64 processor that runs
+  // this suite has SSSE3 at least.
+  EXPECT_STREQ(simd_target_name(targets.back()), "SCALAR");
   EXPECT_GE(targets.size(), 2u);
+#elif defined(__aarch64__)
+  EXPECT_STREQ(simd_target_name(targets.back()), "NEON");
 #endif
 }
 

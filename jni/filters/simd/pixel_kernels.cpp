@@ -42,19 +42,32 @@ void ReversePixels(uint8_t* to, const uint8_t* from, int64_t count) { reverse_pi
 
 #else
 
-// The channels as planes, one byte lane per pixel: each through its own table.
-void ChannelTables(const uint8_t* source, uint8_t* target, int64_t count, const uint8_t* red, const uint8_t* green,
-                   const uint8_t* blue) {
+// The channels as planes, one byte lane per pixel, each through its own table.
+HWY_INLINE void ChannelPlanes(const uint8_t* source, uint8_t* target, int64_t count, const ByteTable& red,
+                              const ByteTable& green, const ByteTable& blue) {
   const hn::ScalableTag<uint8_t> d;
-  const ByteTable redTable(red), greenTable(green), blueTable(blue);
   ForEachPixelGroup(hn::Lanes(d), source, target, count, [&](const uint8_t* s, uint8_t* t, int64_t) HWY_ATTR {
     hn::Vec<decltype(d)> r, g, b, a;
     hn::LoadInterleaved4(d, s, r, g, b, a);
-    hn::StoreInterleaved4(redTable.LookUp(d, r), greenTable.LookUp(d, g), blueTable.LookUp(d, b), a, d, t);
+    hn::StoreInterleaved4(red.LookUp(d, r), green.LookUp(d, g), blue.LookUp(d, b), a, d, t);
   });
 }
 
-void Saturation(const uint8_t* source, uint8_t* target, int64_t count, float factor) {
+// Flattened, like every kernel here, so that the group bodies and lookups are inlined into
+// the loop and the tables can stay in registers; one table for all three channels (the tone
+// filters but temperature) then needs a third of them.
+HWY_FLATTEN void ChannelTables(const uint8_t* source, uint8_t* target, int64_t count, const uint8_t* red,
+                               const uint8_t* green, const uint8_t* blue) {
+  if (red == green && green == blue) {
+    const ByteTable shared(red);
+    ChannelPlanes(source, target, count, shared, shared, shared);
+  } else {
+    const ByteTable redTable(red), greenTable(green), blueTable(blue);
+    ChannelPlanes(source, target, count, redTable, greenTable, blueTable);
+  }
+}
+
+HWY_FLATTEN void Saturation(const uint8_t* source, uint8_t* target, int64_t count, float factor) {
   const FloatTag df;
   const PixelTag d;
   const FloatVec f = hn::Set(df, factor);
@@ -78,8 +91,8 @@ HWY_INLINE FloatVec HalationFactor(const float* columnTerms, FloatVec k, FloatVe
   return hn::Sub(hn::Set(df, 1.0f), hn::Mul(k, hn::Add(hn::LoadU(df, columnTerms), rowTerm)));
 }
 
-void HalationRows(const uint8_t* source, uint8_t* target, int width, int height, int firstRow, int endRow,
-                  float scale) {
+HWY_FLATTEN void HalationRows(const uint8_t* source, uint8_t* target, int width, int height, int firstRow, int endRow,
+                              float scale) {
   const FloatTag df;
   const size_t lanes = hn::Lanes(df);
   // u^2 of every column, padded to whole vectors: it does not depend on the row.
@@ -109,7 +122,8 @@ void HalationRows(const uint8_t* source, uint8_t* target, int width, int height,
   }
 }
 
-void RingBlend(uint8_t* target, const uint8_t* source, int64_t x0, int64_t x1, int64_t cx, int64_t offset, float band) {
+HWY_FLATTEN void RingBlend(uint8_t* target, const uint8_t* source, int64_t x0, int64_t x1, int64_t cx, int64_t offset,
+                           float band) {
   if (x1 <= x0) return;
   const IntTag di;
   const FloatTag df;
