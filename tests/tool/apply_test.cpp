@@ -263,3 +263,19 @@ TEST(ToolApply, BackgroundBlurFarImageIsTheInputBlurred) {
   EXPECT_TRUE(std::equal(image.begin(), image.end(), out.rgba.begin()));
   EXPECT_FALSE(out.rgba == input.rgba);
 }
+
+TEST(ToolApply, ThreadsGiveTheSamePixelsAndCountsOutsideOneToSixtyFourAreRefused) {
+  ScratchDir dir;
+  const std::string in = dir / "in.png", one = dir / "one.png", three = dir / "three.png";
+  ASSERT_TRUE(writePng(in, noisePicture(61, 47, 3, false)));
+  for (const char* count : {"0", "65", "two"}) {
+    const ToolRun run = runTool({"apply", "--filter", "DistortedFilter", "--threads", count, in, one});
+    EXPECT_EQ(run.exitCode, 2) << count << ": " << run.err;
+  }
+  ASSERT_EQ(runTool({"apply", "--filter", "DistortedFilter", "--threads", "1", in, one}).exitCode, 0);
+  ASSERT_EQ(runTool({"apply", "--filter", "DistortedFilter", "--threads", "3", in, three}).exitCode, 0);
+  Picture fromOne, fromThree;
+  ASSERT_TRUE(readPng(one, &fromOne));
+  ASSERT_TRUE(readPng(three, &fromThree));
+  EXPECT_TRUE(fromOne.rgba == fromThree.rgba);
+}

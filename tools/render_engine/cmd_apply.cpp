@@ -29,6 +29,7 @@ const std::vector<OptionSpec> kOptions = {
     {"table", 't', true, false},    {"roi", 0, true, false},       {"quality", 'q', true, false},
     {"png-level", 0, true, false},  {"in-place", 0, false, false}, {"force", 0, false, false},
     {"max-pixels", 0, true, false}, {"jobs", 'j', true, false},    {"background", 0, true, false},
+    {"threads", 0, true, false},
 };
 
 // Temporaries are registered in a fixed table; more workers than this gain nothing.
@@ -42,6 +43,7 @@ struct Settings {
   WriteOptions write;
   int jobs = 1;
   bool jobsGiven = false;
+  int threads = 0;                        // --threads: CPU threads per worker; 0 shares the cores out among them
   std::optional<std::string> background;  // --background FILE
 };
 
@@ -97,6 +99,8 @@ Status parse_settings(const Arguments& parsed, Settings* settings) {
     status = parseIntOption("jobs", parsed.get("jobs"), 1, kMaxJobs, &settings->jobs);
     settings->jobsGiven = true;
   }
+  if (status.ok() && parsed.has("threads"))
+    status = parseIntOption("threads", parsed.get("threads"), 1, CpuWorkers::kMaximumThreads, &settings->threads);
   if (!status.ok()) return status;
   settings->write.policy.inPlace = parsed.has("in-place");
   settings->write.policy.force = parsed.has("force");
@@ -104,9 +108,9 @@ Status parse_settings(const Arguments& parsed, Settings* settings) {
   return Status();
 }
 
-Status make_worker(const Settings& settings, const CatalogueEntry& entry, Worker* worker) {
+Status make_worker(const Settings& settings, const CatalogueEntry& entry, int cpuThreads, Worker* worker) {
   Status status;
-  worker->runner = entry.backend == Backend::kGLES ? makeGlesRunner(&status) : makeCpuRunner();
+  worker->runner = entry.backend == Backend::kGLES ? makeGlesRunner(&status) : makeCpuRunner(cpuThreads);
   if (!worker->runner) return status;
   return prepareFilter(settings.request, entry, *worker->runner, &worker->ready);
 }
@@ -285,8 +289,10 @@ Status make_workers(const Settings& settings, const CatalogueEntry& entry, size_
     count = 1;
   }
   workers->resize(count);
+  const int cpuThreads =
+      settings.threads != 0 ? settings.threads : std::max(1, available_cores() / static_cast<int>(count));
   for (Worker& worker : *workers) {
-    const Status status = make_worker(settings, entry, &worker);
+    const Status status = make_worker(settings, entry, cpuThreads, &worker);
     if (!status.ok()) return status;
   }
   return Status();

@@ -50,7 +50,9 @@ class Runner {
   virtual void setTileSize(int /*tileEdge*/) {}
 };
 
-std::unique_ptr<Runner> makeCpuRunner();
+// CPU filters split each image over `threads` threads, the caller's included; 0 takes one
+// per core.
+std::unique_ptr<Runner> makeCpuRunner(int threads = 0);
 // Null with a kExitNoGL status when no GL context can be made; `reason` (when given)
 // receives why, in a few words.
 std::unique_ptr<Runner> makeGlesRunner(Status* status, std::string* reason = nullptr);

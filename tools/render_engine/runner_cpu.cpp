@@ -1,5 +1,8 @@
 // The CPU back end: render objects point at the tool's own pixel buffers.
+#include <algorithm>
 #include <chrono>
+#include <string>
+#include <thread>
 
 #include "common/render_object.h"
 #include "runner.h"
@@ -8,7 +11,11 @@ namespace {
 
 class CpuRunner : public Runner {
  public:
-  CpuRunner() : engine(nullptr, kRenderTypeCPU) {}
+  explicit CpuRunner(int threads) : engine(nullptr, kRenderTypeCPU) {
+    if (threads == 0) threads = static_cast<int>(std::thread::hardware_concurrency());
+    threadCount = std::clamp(threads, 1, static_cast<int>(CpuWorkers::kMaximumThreads));
+    engine.setCpuThreads(threadCount);
+  }
 
   Backend backend() const override { return Backend::kCPU; }
 
@@ -33,14 +40,17 @@ class CpuRunner : public Runner {
     return Status();
   }
 
-  std::string description() const override { return "CPU (the calling thread)"; }
+  std::string description() const override {
+    return threadCount == 1 ? "CPU (the calling thread)" : "CPU (" + std::to_string(threadCount) + " threads)";
+  }
 
  private:
   RenderEngine engine;
+  int threadCount;
 };
 
 }  // namespace
 
-std::unique_ptr<Runner> makeCpuRunner() { return std::make_unique<CpuRunner>(); }
+std::unique_ptr<Runner> makeCpuRunner(int threads) { return std::make_unique<CpuRunner>(threads); }
 
 const char* backendName(Backend backend) { return backend == Backend::kGLES ? "gles" : "cpu"; }

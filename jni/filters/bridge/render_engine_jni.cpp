@@ -31,6 +31,12 @@ void native_unregister_render_engine(JNIEnv*, jclass, jlong handle) {
 // otherwise draw nothing without a word.
 jboolean native_has_current_gl_context(JNIEnv*, jclass) { return hasCurrentGLContext() ? JNI_TRUE : JNI_FALSE; }
 
+// The engine's answer; a null handle refuses.
+jboolean native_set_cpu_threads(JNIEnv*, jclass, jlong handle, jint count) {
+  RenderEngine* engine = fromHandle<RenderEngine>(handle);
+  return engine != nullptr && engine->setCpuThreads(count) ? JNI_TRUE : JNI_FALSE;
+}
+
 // Warnings of the Java side (objects freed without close) go to the engine's own log.
 void native_log_warning(JNIEnv* env, jclass, jstring message) {
   UtfChars chars(env, message);
@@ -46,6 +52,7 @@ const JNINativeMethod kMethods[] = {
 const JNINativeMethod kOptionalMethods[] = {
     nativeMethod("nativeHasCurrentGLContext", "()Z", reinterpret_cast<void*>(native_has_current_gl_context)),
     nativeMethod("nativeLogWarning", "(Ljava/lang/String;)V", reinterpret_cast<void*>(native_log_warning)),
+    nativeMethod("nativeSetCpuThreads", "(JI)Z", reinterpret_cast<void*>(native_set_cpu_threads)),
 };
 
 }  // namespace

@@ -95,6 +95,22 @@ public final class RenderEngine implements AutoCloseable {
     return RenderObject.fromTexture(this, texture, target, width, height);
   }
 
+  /**
+   * How many threads the CPU filters of this engine split each image over, the calling thread
+   * included. 1, the default, keeps every filter in its caller's thread; any count gives the
+   * same pixels. The threads are made when a filter first needs them and end with
+   * {@link #close}.
+   *
+   * @throws IllegalArgumentException for a count below 1 or above 64, or on a GLES engine
+   * @throws IllegalStateException when the engine is closed
+   */
+  public synchronized void setCpuThreads(int count) {
+    checkOpen();
+    if (!nativeSetCpuThreads(mHandle, count)) {
+      throw new IllegalArgumentException("CPU threads: " + count + " (1 to 64, CPU engines only)");
+    }
+  }
+
   /** Throws when the engine is closed; callers hold this object's monitor. */
   void checkOpen() {
     if (mHandle == 0) {
@@ -138,4 +154,6 @@ public final class RenderEngine implements AutoCloseable {
   static native boolean nativeHasCurrentGLContext();
 
   static native void nativeLogWarning(String message);
+
+  static native boolean nativeSetCpuThreads(long handle, int count);
 }

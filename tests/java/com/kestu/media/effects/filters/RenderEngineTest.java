@@ -74,6 +74,32 @@ class RenderEngineTest {
     }
   }
 
+  @Test
+  void cpuThreadsGiveTheSamePixelsAndBadCountsAreRefused() {
+    Bitmap source = Fixtures.randomBitmap(97, 61, 9);
+    byte[][] results = new byte[2][];
+    int[] counts = {1, 6};
+    for (int i = 0; i < counts.length; ++i) {
+      Bitmap target = Bitmap.createBitmap(97, 61, Bitmap.Config.ARGB_8888);
+      try (RenderEngine engine = RenderEngine.cpu(""); FilterEntry swirl = engine.createFilter("DistortedFilter");
+           RenderObject in = engine.wrapBitmap(source); RenderObject out = engine.wrapBitmap(target)) {
+        engine.setCpuThreads(counts[i]);
+        swirl.setParameter("mCenterX", 0.3f);
+        swirl.process(in, out);
+      }
+      results[i] = Fixtures.bytesOf(target);
+    }
+    assertArrayEquals(results[0], results[1]);
+    RenderEngine cpu = RenderEngine.cpu("");
+    assertThrows(IllegalArgumentException.class, () -> cpu.setCpuThreads(0));
+    assertThrows(IllegalArgumentException.class, () -> cpu.setCpuThreads(65));
+    cpu.close();
+    assertThrows(IllegalStateException.class, () -> cpu.setCpuThreads(2));
+    try (RenderEngine gles = RenderEngine.gles("")) {
+      assertThrows(IllegalArgumentException.class, () -> gles.setCpuThreads(2));
+    }
+  }
+
   /** Puts a raw handle into an engine object, returning the one it had. */
   static long swapHandle(RenderEngine engine, long handle) {
     try {
