@@ -35,9 +35,8 @@ const FxCase kFxCases[] = {
 
 void expectGraded(const std::vector<Rgba8>& chart, const std::vector<Rgba8>& out, const unsigned char* table,
                   const std::string& what) {
-  const TableSampler sampler(table, 256, 16, 3);
   for (size_t i = 0; i < chart.size(); ++i) {
-    const Color want = fxTableRef(sampler, toColor(chart[i]));
+    const Color want = fxTableRef(table, toColor(chart[i]));
     EXPECT_NEAR(out[i].r, toByte(want.r), kOneLookup) << what << " pixel " << i;
     EXPECT_NEAR(out[i].g, toByte(want.g), kOneLookup) << what << " pixel " << i;
     EXPECT_NEAR(out[i].b, toByte(want.b), kOneLookup) << what << " pixel " << i;

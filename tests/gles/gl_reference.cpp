@@ -2,12 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 
 #include "common/gles.h"
-#include "engine/render_engine.h"
-#include "common/render_object.h"
-#include "support/egl_context.h"
 
 double TableSampler::texel(int x, int y, int channel) const {
   x = std::clamp(x, 0, width - 1);
@@ -31,12 +27,28 @@ Color TableSampler::sample(double s, double t) const {
   return {out[0], out[1], out[2], 1.0};
 }
 
-Color fxTableRef(const TableSampler& table, Color c) {
-  double r = c.r * 15.0 / 255.0;
-  if (r > 0.0570) r = 0.0570;
-  if (r < 0.001) r = 0.001;
-  const double b = std::floor(c.b * 15.0) * 16.0 / 255.0;
-  return table.sample(r + b, c.g);
+Color fxTableRef(const unsigned char* table, Color c) {
+  // Entry (r, g, b) of the 16-level table begins at byte 3 * (g * 256 + b * 16 + r).
+  const double at[3] = {c.r * 15.0, c.g * 15.0, c.b * 15.0};
+  int low[3];
+  double weight[3];
+  for (int axis = 0; axis < 3; ++axis) {
+    low[axis] = std::min(static_cast<int>(std::floor(at[axis])), 14);
+    weight[axis] = at[axis] - low[axis];
+  }
+  double out[3] = {0.0, 0.0, 0.0};
+  for (int corner = 0; corner < 8; ++corner) {
+    int level[3];
+    double w = 1.0;
+    for (int axis = 0; axis < 3; ++axis) {
+      const int up = (corner >> axis) & 1;
+      level[axis] = low[axis] + up;
+      w *= up ? weight[axis] : 1.0 - weight[axis];
+    }
+    const unsigned char* entry = table + 3 * (level[1] * 256 + level[2] * 16 + level[0]);
+    for (int channel = 0; channel < 3; ++channel) out[channel] += w * entry[channel] / 255.0;
+  }
+  return {out[0], out[1], out[2], 1.0};
 }
 
 Color curveTableRef(const TableSampler& curve, Color c) {
@@ -85,52 +97,6 @@ std::vector<unsigned char> shadowTableRef(double x) {
 Color toColor(const Rgba8& p) { return {p.r / 255.0, p.g / 255.0, p.b / 255.0, p.a / 255.0}; }
 
 int toByte(double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); }
-
-std::vector<Rgba8> colourChart() {
-  std::vector<Rgba8> chart = {
-      {0, 0, 0, 255},      {255, 255, 255, 255}, {64, 64, 64, 255},  {128, 128, 128, 255}, {192, 192, 192, 255},
-      {255, 0, 0, 255},    {0, 255, 0, 255},     {0, 0, 255, 255},   {255, 255, 0, 255},   {0, 255, 255, 255},
-      {255, 0, 255, 255},  {224, 172, 138, 255}, {141, 85, 60, 255}, {90, 150, 220, 255},  {30, 90, 40, 255},
-      {250, 200, 40, 200}, {10, 12, 8, 128},     {3, 2, 1, 255},     {120, 40, 160, 64},   {200, 100, 50, 255},
-  };
-  std::mt19937 random(20261231);
-  std::uniform_int_distribution<int> byte(0, 255);
-  while (chart.size() < 64) {
-    const int b = byte(random);
-    const int nearest17 = (b + 8) / 17 * 17;
-    if (b != 0 && b != 255 && std::abs(b - nearest17) <= 1) continue;
-    chart.push_back({static_cast<uint8_t>(byte(random)), static_cast<uint8_t>(byte(random)), static_cast<uint8_t>(b),
-                     static_cast<uint8_t>(byte(random))});
-  }
-  return chart;
-}
-
-std::vector<Rgba8> runOnChart(Filter& filter, const std::vector<Rgba8>& chart, bool external) {
-  const int n = static_cast<int>(chart.size());
-  const GLuint source = makeTexture2D(n, 1, reinterpret_cast<const uint8_t*>(chart.data()));
-  glBindTexture(GL_TEXTURE_2D, source);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  RenderObject target(kRenderTypeGLES, n, 1);
-  if (external) {
-    ExternalTexture oes(source);
-    glBindTexture(GL_TEXTURE_EXTERNAL_OES, oes.name());
-    glTexParameteri(GL_TEXTURE_EXTERNAL_OES, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_EXTERNAL_OES, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    RenderObject sourceObject(kRenderTypeGLES, oes.name(), GL_TEXTURE_EXTERNAL_OES, n, 1);
-    if (oes.valid()) filter.process(&sourceObject, &target);
-  } else {
-    RenderObject sourceObject(kRenderTypeGLES, source, GL_TEXTURE_2D, n, 1);
-    filter.process(&sourceObject, &target);
-  }
-  const std::vector<uint8_t> bytes = readTexture(target.getTexture(), n, 1);
-  std::vector<Rgba8> out(n);
-  for (int i = 0; i < n; ++i) out[i] = {bytes[4 * i], bytes[4 * i + 1], bytes[4 * i + 2], bytes[4 * i + 3]};
-  GLuint made = target.getTexture();
-  glDeleteTextures(1, &made);
-  glDeleteTextures(1, &source);
-  return out;
-}
 
 namespace {
 

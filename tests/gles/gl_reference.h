@@ -1,6 +1,6 @@
 // CPU references for the shader filter tests: GL's linear filtering with clamped edges
-// on 8-bit tables, the building blocks of the colour-table filters, and small GL helpers
-// (running a filter over a chart of colours, counting live GL objects).
+// on 8-bit tables, the building blocks of the colour-table filters, and counting live GL
+// objects.
 #pragma once
 
 #include <cstdint>
@@ -8,19 +8,11 @@
 #include <vector>
 
 #include "common/filter.h"
+#include "support/colour_chart.h"
 
 struct Color {
   double r, g, b, a;
 };
-
-struct Rgba8 {
-  uint8_t r, g, b, a;
-};
-
-inline bool operator==(const Rgba8& x, const Rgba8& y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; }
-inline void PrintTo(const Rgba8& p, std::ostream* os) {
-  *os << "(" << int(p.r) << ", " << int(p.g) << ", " << int(p.b) << ", " << int(p.a) << ")";
-}
 
 // A width x height table of `channels` bytes per texel, sampled like a GL_LINEAR,
 // GL_CLAMP_TO_EDGE texture: u = s * width - 0.5, v = t * height - 0.5.
@@ -37,7 +29,8 @@ class TableSampler {
   int width, height, channels;
 };
 
-Color fxTableRef(const TableSampler& table, Color c);
+// A 16 x 16 x 16 colour table read trilinearly at (15 r, 15 g, 15 b), alpha 1.0.
+Color fxTableRef(const unsigned char* table, Color c);
 Color curveTableRef(const TableSampler& curve, Color c);
 Color shaderTableRef(const TableSampler& shadow, Color c);
 Color vibranceRef(Color c);
@@ -51,18 +44,6 @@ std::vector<unsigned char> shadowTableRef(double x);
 Color toColor(const Rgba8& p);
 // The 8-bit value GL stores for a channel value: clamped, then rounded.
 int toByte(double v);
-
-// A chart of colours: greys, primaries, secondaries, skin and sky tones and seeded
-// random colours. Blue avoids the values just around a multiple of 17 (other than 0 and
-// 255), where 15 * blue sits on a level boundary and half precision may pick either
-// block of a colour table.
-std::vector<Rgba8> colourChart();
-
-// Runs `filter` from an N x 1 texture of `chart` (nearest filtering, so every output
-// pixel reads exactly its own texel) into an N x 1 texture and returns the RGBA bytes.
-// With `external` the source is an external (OES) texture showing the chart through an
-// EGLImage.
-std::vector<Rgba8> runOnChart(Filter& filter, const std::vector<Rgba8>& chart, bool external = false);
 
 // Live GL objects: the names from 1 to 4096 past a freshly generated one that GL
 // reports as textures / framebuffers.

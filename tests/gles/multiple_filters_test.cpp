@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/filter.h"
+#include "common/gles.h"
 #include "common/plugs.h"
 #include "gl_reference.h"
 #include "gles/multiple11_filter_gles.h"
@@ -18,7 +21,6 @@
 
 namespace {
 
-TableSampler colorTable(const unsigned char* table) { return TableSampler(table, 256, 16, 3); }
 TableSampler curve(const unsigned char* data) { return TableSampler(data, 256, 1, 3); }
 
 const std::vector<unsigned char>& shadowTable(double x) {
@@ -30,65 +32,59 @@ TableSampler shadow(double x) { return TableSampler(shadowTable(x).data(), 256, 
 
 Color opaque(Color c) { return {c.r, c.g, c.b, 1.0}; }
 
-std::function<Color(Color)> gradeOnly(const unsigned char* table) {
-  return [table](Color c) { return opaque(fxTableRef(colorTable(table), c)); };
-}
-
-std::function<Color(Color)> gradeThenCurve(const unsigned char* table, const unsigned char* tone) {
-  return [table, tone](Color c) { return curveTableRef(curve(tone), fxTableRef(colorTable(table), c)); };
+std::function<Color(Color)> curveStep(const unsigned char* tone) {
+  return [tone](Color c) { return curveTableRef(curve(tone), c); };
 }
 
 // Tolerances in 8-bit levels, from what llvmpipe does at mediump. A lookup through linear
-// filtering of an 8-bit texture lands up to 1.4 levels from exact bilinear, and the
-// output is rounded once more (0.5). The colour-table coordinate r + b is a half-precision
-// sum near 1 and carries up to 1/8 texel of rounding; between red neighbours the built-in
-// tables move a channel by 7 levels on average (22 at most), so that costs about one
-// level more: 3 levels for one lookup. In a chain the first lookup's error goes through
-// the next step (a tone curve's slope, the shadow factor or the stretch by 1.3, each
-// around 1.2 on the chart) and the next filtering adds its own 1.4: 5 levels. Pure
-// arithmetic only meets half-precision rounding: 1 level.
+// filtering of an 8-bit texture lands up to 1.4 levels from exact bilinear, and the output
+// is rounded once more (0.5); the colour table's two blue blocks are mixed in the shader,
+// which adds only half-precision rounding, and its address is exact to a fraction of a
+// level: 2 levels for one lookup, 3 where the table's steep red steps (up to 22 levels
+// between neighbours) meet half-precision source colours. In a chain the first lookup's
+// error goes through the next step (a tone curve's slope, the shadow factor or the
+// stretch by 1.3, each around 1.2 on the chart) and the next filtering adds its own 1.4:
+// 5 levels. Pure arithmetic only meets half-precision rounding: 1 level.
 constexpr int kArithmetic = 1;
+constexpr int kIdentity = 2;
 constexpr int kOneLookup = 3;
 constexpr int kChained = 5;
 
+// A look: its colour table (null when it has none), read first, and what follows it.
 struct MultipleCase {
   const char* name;
   int tolerance;
-  std::function<Color(Color)> reference;
+  const unsigned char* table;
+  std::function<Color(Color)> after;
+  Color reference(Color c) const { return after(table != nullptr ? fxTableRef(table, c) : c); }
 };
 
 void PrintTo(const MultipleCase& c, std::ostream* os) { *os << c.name; }
 
 const MultipleCase kMultiple[] = {
-    {"Multiple1Filter", kOneLookup, gradeOnly(gVintage_ColorTable)},
-    {"Multiple2Filter", kArithmetic,
+    {"Multiple1Filter", kOneLookup, gVintage_ColorTable, opaque},
+    {"Multiple2Filter", kArithmetic, nullptr,
      [](Color c) {
        const double d = 1.74 * (lumaRef(c) - 0.5) + 0.5;
        return Color{d, d, d, 1.0};
      }},
-    {"Multiple3Filter", kOneLookup, gradeOnly(gInstant_ColorTable)},
-    {"Multiple4Filter", kOneLookup, gradeOnly(gBleach_ColorTable)},
-    {"Multiple5Filter", kChained, gradeThenCurve(gXProcess_ColorTable, curveRGB5)},
-    {"Multiple6Filter", kOneLookup, gradeOnly(gBlueCrush_ColorTable)},
-    {"Multiple7Filter", kChained,
-     [](Color c) {
-       return curveTableRef(curve(curveRGB7),
-                            shaderTableRef(shadow(100.0), fxTableRef(colorTable(gInstant_ColorTable), c)));
-     }},
-    {"Multiple8Filter", kChained, gradeThenCurve(gXProcess_ColorTable, curveRGB8)},
-    {"Multiple9Filter", kChained, gradeThenCurve(gInstant_ColorTable, curveRGB9)},
-    {"Multiple10Filter", kChained, gradeThenCurve(gInstant_ColorTable, curveRGB10)},
-    {"Multiple11Filter", kChained,
+    {"Multiple3Filter", kOneLookup, gInstant_ColorTable, opaque},
+    {"Multiple4Filter", kOneLookup, gBleach_ColorTable, opaque},
+    {"Multiple5Filter", kChained, gXProcess_ColorTable, curveStep(curveRGB5)},
+    {"Multiple6Filter", kOneLookup, gBlueCrush_ColorTable, opaque},
+    {"Multiple7Filter", kChained, gInstant_ColorTable,
+     [](Color c) { return curveTableRef(curve(curveRGB7), shaderTableRef(shadow(100.0), c)); }},
+    {"Multiple8Filter", kChained, gXProcess_ColorTable, curveStep(curveRGB8)},
+    {"Multiple9Filter", kChained, gInstant_ColorTable, curveStep(curveRGB9)},
+    {"Multiple10Filter", kChained, gInstant_ColorTable, curveStep(curveRGB10)},
+    {"Multiple11Filter", kChained, nullptr,
      [](Color c) { return shaderTableRef(shadow(-17.0), curveTableRef(curve(curveRGB11), c)); }},
-    {"Multiple12Filter", kChained,
+    {"Multiple12Filter", kChained, nullptr,
      [](Color c) { return contrastStretchRef(curveTableRef(curve(curveRGB12), vibranceRef(c)), 1.3); }},
-    {"Multiple13Filter", kChained,
-     [](Color c) {
-       return shaderTableRef(shadow(100.0),
-                             curveTableRef(curve(curveRGB13), fxTableRef(colorTable(gInstant_ColorTable), c)));
-     }},
-    {"Multiple14Filter", kChained, gradeThenCurve(gBlueCrush_ColorTable, curveRGB14)},
-    {"Multiple15Filter", kArithmetic,
+    {"Multiple13Filter", kChained, gInstant_ColorTable,
+     [](Color c) { return shaderTableRef(shadow(100.0), curveTableRef(curve(curveRGB13), c)); }},
+    {"Multiple14Filter", kChained, gBlueCrush_ColorTable, curveStep(curveRGB14)},
+    {"Multiple15Filter", kArithmetic, nullptr,
      [](Color c) {
        const double gray = lumaRef(c);
        const double r = gray + (430.0 * (c.r - gray)) / 256.0;
@@ -98,9 +94,9 @@ const MultipleCase kMultiple[] = {
        const double imax = std::max({rr, gg, bb});
        return imax > 1.0 ? Color{rr / imax, gg / imax, bb / imax, 1.0} : Color{rr, gg, bb, 1.0};
      }},
-    {"Multiple16Filter", kOneLookup, [](Color c) { return curveTableRef(curve(curveRGB16), c); }},
-    {"Multiple17Filter", kChained, gradeThenCurve(gWashout_ColorTable, curveRGB17)},
-    {"Multiple18Filter", kChained, gradeThenCurve(gInstant_ColorTable, curveRGB18)},
+    {"Multiple16Filter", kOneLookup, nullptr, curveStep(curveRGB16)},
+    {"Multiple17Filter", kChained, gWashout_ColorTable, curveStep(curveRGB17)},
+    {"Multiple18Filter", kChained, gInstant_ColorTable, curveStep(curveRGB18)},
 };
 
 std::unique_ptr<Filter> make(const char* name) {
@@ -109,23 +105,33 @@ std::unique_ptr<Filter> make(const char* name) {
 
 class MultipleFilterTest : public GlTest, public testing::WithParamInterface<MultipleCase> {};
 
+// Every channel of `out` within `tolerance` levels of `reference` applied to `in`.
+void expectMatches(const std::vector<Rgba8>& in, const std::vector<Rgba8>& out,
+                   const std::function<Color(Color)>& reference, int tolerance, const std::string& what) {
+  ASSERT_EQ(out.size(), in.size()) << what;
+  int reported = 0;
+  for (size_t i = 0; i < in.size(); ++i) {
+    const Color want = reference(toColor(in[i]));
+    const int got[4] = {out[i].r, out[i].g, out[i].b, out[i].a};
+    const double w[4] = {want.r, want.g, want.b, want.a};
+    for (int ch = 0; ch < 4; ++ch) {
+      if (std::abs(got[ch] - toByte(w[ch])) > tolerance && ++reported <= 8) {
+        ADD_FAILURE() << what << ": channel " << ch << " of " << testing::PrintToString(in[i]) << " is " << got[ch]
+                      << ", want " << w[ch] * 255.0 << " within " << tolerance;
+      }
+    }
+  }
+  EXPECT_EQ(reported, 0) << what;
+}
+
 TEST_P(MultipleFilterTest, MatchesTheCpuStepsOnAChart) {
   const MultipleCase& c = GetParam();
   std::unique_ptr<Filter> filter = make(c.name);
   ASSERT_NE(filter, nullptr);
   EXPECT_STREQ(filter->getName(), c.name);
   const std::vector<Rgba8> chart = colourChart();
-  const std::vector<Rgba8> out = runOnChart(*filter, chart);
-  for (size_t i = 0; i < chart.size(); ++i) {
-    const Color want = c.reference(toColor(chart[i]));
-    const int got[4] = {out[i].r, out[i].g, out[i].b, out[i].a};
-    const double w[4] = {want.r, want.g, want.b, want.a};
-    for (int ch = 0; ch < 4; ++ch) {
-      EXPECT_NEAR(got[ch], toByte(w[ch]), c.tolerance)
-          << "channel " << ch << " of (" << int(chart[i].r) << ", " << int(chart[i].g) << ", " << int(chart[i].b)
-          << ", " << int(chart[i].a) << ")";
-    }
-  }
+  expectMatches(
+      chart, runOnChart(*filter, chart), [&c](Color in) { return c.reference(in); }, c.tolerance, c.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(All, MultipleFilterTest, testing::ValuesIn(kMultiple),
@@ -307,6 +313,107 @@ TEST_F(MultipleEdgeTest, DrawAfterReleaseGivesTheSameImage) {
     filter->release();  // the second finds nothing to free
     const std::vector<Rgba8> after = runOnChart(*filter, chart);
     EXPECT_EQ(after, before) << c.name;
+  }
+}
+
+// The colour-table looks, FxFilter (its default table is Vintage) with them.
+std::vector<MultipleCase> colourTableLooks() {
+  std::vector<MultipleCase> looks = {{"FxFilter", kOneLookup, gVintage_ColorTable, opaque}};
+  for (const MultipleCase& c : kMultiple) {
+    if (c.table != nullptr) looks.push_back(c);
+  }
+  return looks;
+}
+
+// Each 1-level ramp from 0 to 255 of blue, red, green and grey, the other channels fixed.
+std::vector<Rgba8> everyLevelRamps() {
+  std::vector<Rgba8> ramps;
+  for (int i = 0; i < 256; ++i) ramps.push_back({90, 140, uint8_t(i), 255});
+  for (int i = 0; i < 256; ++i) ramps.push_back({uint8_t(i), 200, 60, 255});
+  for (int i = 0; i < 256; ++i) ramps.push_back({30, uint8_t(i), 230, 255});
+  for (int i = 0; i < 256; ++i) ramps.push_back({uint8_t(i), uint8_t(i), uint8_t(i), 255});
+  return ramps;
+}
+
+// Entry (r, g, b) of the 16-level identity table is (17 r, 17 g, 17 b).
+std::vector<unsigned char> identityColorTable() {
+  std::vector<unsigned char> table(256 * 16 * 3);
+  for (int g = 0; g < 16; ++g) {
+    for (int b = 0; b < 16; ++b) {
+      for (int r = 0; r < 16; ++r) {
+        unsigned char* entry = &table[3 * (g * 256 + b * 16 + r)];
+        entry[0] = static_cast<unsigned char>(17 * r);
+        entry[1] = static_cast<unsigned char>(17 * g);
+        entry[2] = static_cast<unsigned char>(17 * b);
+      }
+    }
+  }
+  return table;
+}
+
+// Writes `table` over the colour-table texture that the last draw left on unit 1, where
+// every colour-table look binds its table; the look's next draw reads it instead of its own.
+void replaceTableOnUnit1(const std::vector<unsigned char>& table) {
+  GLint bound = 0;
+  glActiveTexture(GL_TEXTURE1);
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  ASSERT_TRUE(bound != 0 && glIsTexture(static_cast<GLuint>(bound)));
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 256, 16, GL_RGB, GL_UNSIGNED_BYTE, table.data());
+  glActiveTexture(GL_TEXTURE0);
+}
+
+// Through the identity table each look's own lookup gives back its input (within the
+// 1.4 levels of llvmpipe's 8-bit filtering and the output rounding), and what follows the
+// lookup sees the source colour.
+TEST_F(MultipleEdgeTest, EveryColourTableLookupGivesBackItsInputThroughTheIdentityTable) {
+  const std::vector<unsigned char> identity = identityColorTable();
+  std::vector<Rgba8> chart = colourChart();
+  const std::vector<Rgba8> ramps = everyLevelRamps();
+  chart.insert(chart.end(), ramps.begin(), ramps.end());
+  for (const MultipleCase& c : colourTableLooks()) {
+    std::unique_ptr<Filter> filter = make(c.name);
+    ASSERT_NE(filter, nullptr);
+    runOnChart(*filter, chart);
+    replaceTableOnUnit1(identity);
+    const std::vector<Rgba8> out = runOnChart(*filter, chart);
+    const int tolerance = c.tolerance == kOneLookup ? kIdentity : c.tolerance;
+    expectMatches(
+        chart, out, [&](Color in) { return c.after(fxTableRef(identity.data(), in)); }, tolerance, c.name);
+  }
+}
+
+// A 1-level blue ramp moves a colour table's result by a 17th of the step between two
+// blue levels (16 levels at most in these tables) per pixel: with the filtering's own
+// rounding, a tone curve's slope (2 at most) after it, no more than 4 levels between
+// neighbours, where reading one blue level per block jumped by the whole step.
+TEST_F(MultipleEdgeTest, ABlueRampThroughEveryColourTableHasNoStep) {
+  struct Lookup {
+    std::string what;
+    const char* name;
+    int type;
+  };
+  std::vector<Lookup> lookups;
+  for (int type = 0; type <= 8; ++type) lookups.push_back({"FxFilter type " + std::to_string(type), "FxFilter", type});
+  for (const MultipleCase& c : colourTableLooks()) lookups.push_back({c.name, c.name, 0});
+  std::vector<Rgba8> ramps;
+  for (const Rgba8 base :
+       {Rgba8{0, 0, 0, 255}, Rgba8{90, 140, 0, 255}, Rgba8{200, 60, 0, 255}, Rgba8{255, 255, 0, 255}}) {
+    for (int blue = 0; blue < 256; ++blue) ramps.push_back({base.r, base.g, uint8_t(blue), 255});
+  }
+  for (const Lookup& lookup : lookups) {
+    std::unique_ptr<Filter> filter = make(lookup.name);
+    ASSERT_NE(filter, nullptr);
+    int type = lookup.type;
+    filter->setParameters("type", &type);
+    const std::vector<Rgba8> out = runOnChart(*filter, ramps);
+    int worst = 0;
+    for (size_t i = 1; i < out.size(); ++i) {
+      if (i % 256 == 0) continue;  // the next ramp starts
+      worst = std::max({worst, std::abs(out[i].r - out[i - 1].r), std::abs(out[i].g - out[i - 1].g),
+                        std::abs(out[i].b - out[i - 1].b)});
+    }
+    EXPECT_LE(worst, 4) << lookup.what;
   }
 }
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "common/filter.h"
-#include "engine/render_engine.h"
 #include "common/render_object.h"
+#include "engine/render_engine.h"
 #include "ky5_reference.h"
 #include "support/egl_context.h"
 #include "tables/tone_tables.h"
@@ -110,13 +110,6 @@ class Ky5Looks : public GlTest {
         const double levels[3] = {to_level(want.r), to_level(want.g), to_level(want.b)};
         double error = 0.0;
         for (int c = 0; c < 3; ++c) error = std::max(error, std::fabs(out[c] - levels[c]));
-        if (std::string(look.name) == "Ky5ShiftFilterGL" && near_shift_edge(source)) {
-          // Half-precision hue may fall on either side of 60 or 300 degrees here.
-          const double gray = to_level(gray229(source));
-          double either = 0.0;
-          for (int c = 0; c < 3; ++c) either = std::max(either, std::fabs(out[c] - gray));
-          error = std::min(error, either);
-        }
         worst = std::max(worst, error);
         if ((error > kTolerance || out[3] != in[3]) && ++mismatches <= 5) {
           ADD_FAILURE() << look.name << " at (" << x << ", " << row << ") from (" << int(in[0]) << ", " << int(in[1])
@@ -129,11 +122,6 @@ class Ky5Looks : public GlTest {
     EXPECT_EQ(mismatches, 0) << look.name << ": pixels off by more than " << kTolerance
                              << " levels or with another alpha";
     RecordProperty(std::string("worst_level_error"), std::to_string(worst));
-  }
-
-  static bool near_shift_edge(const Rgba& c) {
-    const double h = hueByHSV(c);
-    return (std::fabs(h - 60.0) < 1.0 && h != 60.0) || (std::fabs(h - 300.0) < 1.0 && h != 300.0);
   }
 
   std::vector<uint8_t> chart;

@@ -3,14 +3,25 @@
 #include "gles/shader_source.h"
 
 const char* glslFxTable() {
-  // The red step is 15/255 per level inside a block and the blue block step 16/255; the
-  // limits keep red from leaving its block.
-  return "vec4 fxTable(sampler2D table, vec4 color) {\n"
-         "  float r = color.r * 15.0 / 255.0;\n"
-         "  if (r > 0.0570) r = 0.0570;\n"
-         "  if (r < 0.001) r = 0.001;\n"
-         "  float b = floor(color.b * 15.0) * 16.0 / 255.0;\n"
-         "  return texture2D(table, vec2(r + b, color.g));\n"
+  // Level k of red sits at the centre of texel k of its blue block, level k of green at
+  // the centre of row k: (16 * block + 15 * r + 0.5) / 256 across, (15 * g + 0.5) / 16
+  // down. Blue mixes its two nearest blocks, so nothing jumps at a block edge and no
+  // driver's rounding of 15 * blue can pick another block. Half precision resolves only
+  // an eighth of a texel near the right edge (a level or more on these tables, which a
+  // tone curve or the shadow step after the lookup amplifies), so the address is highp
+  // where the device has it.
+  return "#ifdef GL_FRAGMENT_PRECISION_HIGH\n"
+         "#define FX_ADDRESS_PRECISION highp\n"
+         "#else\n"
+         "#define FX_ADDRESS_PRECISION mediump\n"
+         "#endif\n"
+         "vec4 fxTable(sampler2D table, vec4 color) {\n"
+         "  float blue = color.b * 15.0;\n"
+         "  float block = floor(blue);\n"
+         "  FX_ADDRESS_PRECISION float red = color.r * 0.05859375 + 0.001953125;\n"
+         "  FX_ADDRESS_PRECISION vec2 low = vec2(red + block * 0.0625, color.g * 0.9375 + 0.03125);\n"
+         "  FX_ADDRESS_PRECISION vec2 high = vec2(red + min(block + 1.0, 15.0) * 0.0625, low.y);\n"
+         "  return mix(texture2D(table, low), texture2D(table, high), blue - block);\n"
          "}\n";
 }
 

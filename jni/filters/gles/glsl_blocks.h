@@ -6,9 +6,10 @@
 #include <initializer_list>
 #include <string>
 
-// vec4 fxTable(sampler2D table, vec4 color): the 256 x 16 colour-table lookup. Red moves
-// within the 16-texel block of blue level floor(15 * blue), green picks the rows; the
-// whole texel is returned (alpha 1.0 from an RGB table).
+// vec4 fxTable(sampler2D table, vec4 color): the 256 x 16 colour-table lookup, trilinear
+// in the 16 x 16 x 16 levels: red and green address texel centres (the linear filtering
+// interpolates them), and the two blue blocks around 15 * blue are mixed by its fraction.
+// Returns the whole texel (alpha 1.0 from an RGB table).
 const char* glslFxTable();
 // vec4 curveTable(sampler2D curve, vec4 color): each channel through its own channel of
 // a 256 x 1 tone curve; alpha unchanged.

@@ -80,21 +80,6 @@ const BlockText kBlocks[] = {
      "              calChannelColorLevel(color.b, minValue, maxValue, gamma, outputMinValue, outputMaxValue),\n"
      "              color.a);\n"
      "}\n"},
-    {kKy5HueByHSV, 0,
-     "float getHByHSV(vec4 color) {\n"
-     "  float maxValue = max(max(color.r, color.g), color.b);\n"
-     "  float minValue = min(min(color.r, color.g), color.b);\n"
-     "  if (maxValue == minValue) return 0.0;\n"
-     "  float range = maxValue - minValue;\n"
-     // The quotient first: when two channels tie it is exactly 1 or -1, so r = g > b stays
-     // at hue 60 and r = b > g at 300 in any precision.
-     "  if (maxValue == color.r) {\n"
-     "    float h = 60.0 * ((color.g - color.b) / range);\n"
-     "    return color.g >= color.b ? h : h + 360.0;\n"
-     "  }\n"
-     "  if (maxValue == color.g) return 60.0 * ((color.b - color.r) / range) + 120.0;\n"
-     "  return 60.0 * ((color.r - color.g) / range) + 240.0;\n"
-     "}\n"},
     {kKy5Multiply, 0,
      "vec4 multiply(vec4 c1, vec4 c2, int option) {\n"
      "  vec3 m = c1.rgb * c2.rgb;\n"

@@ -19,11 +19,10 @@ enum Ky5Block : unsigned {
                                      //   float maxValue, float gamma, float outputMinValue,
                                      //   float outputMaxValue)
   kKy5ColorLevel = 1u << 8,          // vec4 calColorLevel(vec4 color, <the same five levels>)
-  kKy5HueByHSV = 1u << 9,            // float getHByHSV(vec4 color), degrees
-  kKy5Multiply = 1u << 10,           // vec4 multiply(vec4 c1, vec4 c2, int option)
-  kKy5Gray229 = 1u << 11,            // float gray229(vec4 color): weights 0.229, 0.587, 0.114
-  kKy5ToneLevel = 1u << 12,          // float toneLevel(sampler2D tone, float level)
-  kKy5ToneLookup = 1u << 13,         // vec4 toneLookup(sampler2D tone, vec4 color)
+  kKy5Multiply = 1u << 9,            // vec4 multiply(vec4 c1, vec4 c2, int option)
+  kKy5Gray229 = 1u << 10,            // float gray229(vec4 color): weights 0.229, 0.587, 0.114
+  kKy5ToneLevel = 1u << 11,          // float toneLevel(sampler2D tone, float level)
+  kKy5ToneLookup = 1u << 12,         // vec4 toneLookup(sampler2D tone, vec4 color)
 };
 
 // The GLSL text of `blocks` (Ky5Block bits) and of the functions they call.

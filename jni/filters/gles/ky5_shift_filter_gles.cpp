@@ -8,11 +8,18 @@
 namespace {
 
 const FragmentShaderPair& shaders() {
-  static const FragmentShaderPair pair({ky5Functions(kKy5HueByHSV | kKy5Gray229).c_str()}, nullptr,
-                                       "  vec4 color = texture2D(tex_sampler, v_texcoord);\n"
-                                       "  float h = getHByHSV(color);\n"
-                                       "  if (h > 60.0 && h < 300.0) color.rgb = vec3(gray229(color));\n"
-                                       "  gl_FragColor = color;\n");
+  // The look greys every colour whose HSV hue lies strictly between 60 and 300 degrees.
+  // With the hue measured from red (red tested first as the largest channel), red as the
+  // largest gives a hue in [300, 360) or [0, 60] and green or blue above red one in
+  // (60, 300), so the test is made on the channels rather than on a hue that each driver
+  // rounds differently next to the two edges. Drivers may also hold the channels in
+  // different precisions within one expression (softpipe finds 85/255 above itself), so
+  // "above" means by more than half a level: exact for 8-bit sources.
+  static const FragmentShaderPair pair(
+      {ky5Functions(kKy5Gray229).c_str()}, nullptr,
+      "  vec4 color = texture2D(tex_sampler, v_texcoord);\n"
+      "  if (max(color.g, color.b) > color.r + 0.5 / 255.0) color.rgb = vec3(gray229(color));\n"
+      "  gl_FragColor = color;\n");
   return pair;
 }
 
