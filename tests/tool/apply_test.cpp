@@ -69,6 +69,8 @@ TEST(ToolApply, EveryRegisteredFilterGivesTheEnginesPixels) {
     ApplyCase c{"default", entries[i].backend, entries[i].name, {}, ""};
     if (takes_table(entries[i])) c.table = "effect:" + std::to_string(effect++ % 18 + 1);
     if (std::strcmp(entries[i].name, "BackgroundBlurFilter") == 0) c.background = far_picture(input).rgba;
+    // The tunnel writes its ellipse and rim only: the rest stays as a new bitmap is.
+    c.blankTarget = std::strcmp(entries[i].name, "TimeTunnelFilter") == 0;
     const Picture fromTool = expect_same_as_engine(c, input);
     // The pass-through filters copy: the input itself is the golden value.
     if (std::strcmp(entries[i].name, "NoneFilter") == 0) {

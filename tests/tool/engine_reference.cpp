@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <sstream>
@@ -122,6 +123,7 @@ Picture run_engine(const ApplyCase& c, const Picture& input, const std::string& 
     glDeleteTextures(2, textures);
   } else {
     output = input;
+    if (c.blankTarget) std::fill(output.rgba.begin(), output.rgba.end(), 0);
     RenderObject src(kRenderTypeCPU, source.rgba.data(), input.width, input.height, kDepthRGBA);
     RenderObject dst(kRenderTypeCPU, output.rgba.data(), input.width, input.height, kDepthRGBA);
     if (c.hasRegion) filter->setROI(c.region.x, c.region.y, c.region.width, c.region.height);

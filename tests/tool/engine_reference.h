@@ -25,6 +25,8 @@ struct ApplyCase {
   Region region{0, 0, 0, 0};
   // The far image of a filter that composes two (given with --background); empty: none.
   std::vector<uint8_t> background = {};
+  // The target starts transparent black rather than as the input.
+  bool blankTarget = false;
 };
 
 void PrintTo(const ApplyCase& c, std::ostream* os);

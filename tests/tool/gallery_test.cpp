@@ -86,9 +86,15 @@ TEST(ToolDemo, WritesAGalleryWhoseIndexNamesEveryImage) {
     }
   }
   EXPECT_EQ(referenced, images);
+  // Every filter shows what it does: only the pass-through filters give back the input.
+  Picture original;
+  ASSERT_TRUE(readPng((dir.root() / "gallery/images/original.png").string(), &original));
   for (const std::string& image : images) {
     Picture picture;
-    EXPECT_TRUE(readPng((dir.root() / "gallery" / image).string(), &picture)) << image;
+    ASSERT_TRUE(readPng((dir.root() / "gallery" / image).string(), &picture)) << image;
+    if (image == "images/original.png") continue;
+    const bool passThrough = image.find("-NoneFilter.png") != std::string::npos;
+    EXPECT_EQ(picture.rgba == original.rgba, passThrough) << image;
   }
   // Every registered name shows up, on each back end where it is registered, and every
   // effect has its row.
@@ -119,4 +125,3 @@ TEST(ToolDemo, WithoutGLShowsTheCpuBackEndAndSaysWhy) {
   EXPECT_FALSE(std::filesystem::exists(dir / "gallery/images/gles-NoneFilter.png"));
   EXPECT_EQ(html.find("gles-"), std::string::npos);
 }
-

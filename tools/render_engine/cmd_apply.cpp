@@ -155,8 +155,8 @@ Outcome run_one(Worker& worker, const Settings& settings, const std::string& inp
     if (!outcome.status.ok()) return outcome;
   }
   Image result;
-  outcome.status = worker.runner->run(worker.ready.filter.get(), image, composes ? &far : nullptr, roi, &result,
-                                      &outcome.filterSeconds);
+  RunImages images{image, composes ? &far : nullptr, needsBlankTarget(*worker.ready.entry)};
+  outcome.status = worker.runner->run(worker.ready.filter.get(), images, roi, &result, &outcome.filterSeconds);
   if (!outcome.status.ok()) {
     outcome.status = Status::failure(input + ": " + outcome.status.message());
     return outcome;

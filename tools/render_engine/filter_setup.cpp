@@ -138,6 +138,10 @@ bool composesTwoImages(const CatalogueEntry& entry) {
   return entry.backend == Backend::kCPU && std::string(entry.name) == "BackgroundBlurFilter";
 }
 
+bool needsBlankTarget(const CatalogueEntry& entry) {
+  return entry.backend == Backend::kCPU && std::string(entry.name) == "TimeTunnelFilter";
+}
+
 std::string roiNote(const CatalogueEntry& entry) {
   if (entry.backend == Backend::kGLES) return std::string();
   const std::string name = entry.name + std::string(" (cpu)");
@@ -147,4 +151,20 @@ std::string roiNote(const CatalogueEntry& entry) {
            "from the top left; it works on the whole image";
   }
   return name + " ignores --roi: the CPU filters work on the whole image";
+}
+
+FilterRequest showcaseRequest(const CatalogueEntry& entry, int width, int height) {
+  FilterRequest request;
+  request.name = entry.name;
+  request.backend = entry.backend;
+  for (size_t i = 0; i < entry.parameters.size; ++i) {
+    const ParameterSpec& spec = entry.parameters.specs[i];
+    if (spec.showcase != nullptr) request.params.emplace_back(spec.name, spec.showcase);
+  }
+  if (composesTwoImages(entry)) {
+    // The focus is in pixels, so it depends on the image: its default is the top-left corner.
+    request.params.emplace_back("mCenterX", std::to_string(width / 2));
+    request.params.emplace_back("mCenterY", std::to_string(height / 2));
+  }
+  return request;
 }

@@ -43,6 +43,15 @@ std::string tableParameter(const CatalogueEntry& entry, Filter* filter);
 // Whether the filter composes the input with a far image that it reads as its source
 // (BackgroundBlurFilter), rather than reading the input itself.
 bool composesTwoImages(const CatalogueEntry& entry);
+// Whether the filter writes only some pixels of its target and means the rest to stay
+// as a new bitmap has them, transparent black (TimeTunnelFilter leaves all but its
+// ellipse and rim unwritten).
+bool needsBlankTarget(const CatalogueEntry& entry);
 // What --roi does not do on this filter, in a sentence, or empty when it draws only
 // inside the region as GLES filters do.
 std::string roiNote(const CatalogueEntry& entry);
+
+// A request for the filter with the showcase value of each of its own parameters that has
+// one (a value that shows plainly what the filter does), for a `width` x `height` image:
+// a filter that composes two images gets its focus in the middle.
+FilterRequest showcaseRequest(const CatalogueEntry& entry, int width, int height);

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "arguments.h"
+#include "blur.h"
 #include "commands.h"
 #include "filter_setup.h"
 #include "image_io.h"
@@ -44,27 +45,27 @@ class GalleryWriter {
   GalleryWriter(const Image& input, fs::path directory, Runner* gles, Runner* cpu, size_t total)
       : input(input), directory(std::move(directory)), gles(gles), cpu(cpu), progress("gallery", total) {}
 
-  // Runs one registered filter twice (the first run builds programs and tables) and
-  // writes the second result.
-  GalleryCell runFilter(const CatalogueEntry& entry, const std::optional<std::string>& table, const std::string& file) {
+  // Runs one registered filter as `request` sets it up, twice (the first run builds
+  // programs and tables), and writes the second result.
+  GalleryCell runFilter(const CatalogueEntry& entry, const FilterRequest& request, const std::string& file) {
     GalleryCell cell;
     cell.label = backendName(entry.backend);
     Runner* runner = entry.backend == Backend::kGLES ? gles : cpu;
-    FilterRequest request;
-    request.name = entry.name;
-    request.backend = entry.backend;
-    request.table = table;
     ReadyFilter ready;
     Status status = prepareFilter(request, entry, *runner, &ready);
     if (status.ok()) {
       cell.parameters = describeParameters(entry, ready.filter.get());
       cell.settings = ready.parameterSummary;
+      const RunImages images{input, composesTwoImages(entry) ? &farImage() : nullptr, needsBlankTarget(entry)};
+      if (images.source != nullptr)
+        cell.settings += " far image: the input blurred, radius " + std::to_string(farRadius());
+      if (images.blankTarget) cell.settings += " on a blank target";
       Image result;
-      status = runner->run(ready.filter.get(), input, nullptr, nullptr, &result, &cell.firstSeconds);
-      if (status.ok()) status = runner->run(ready.filter.get(), input, nullptr, nullptr, &result, &cell.seconds);
+      status = runner->run(ready.filter.get(), images, nullptr, &result, &cell.firstSeconds);
+      if (status.ok()) status = runner->run(ready.filter.get(), images, nullptr, &result, &cell.seconds);
       if (status.ok()) status = write(result, file, &cell);
     }
-    finish(status, &cell, std::string(entry.name) + (table ? " " + *table : std::string()));
+    finish(status, &cell, std::string(entry.name) + (request.table ? " " + *request.table : std::string()));
     return cell;
   }
 
@@ -96,6 +97,14 @@ class GalleryWriter {
   void clearProgress() { progress.clear(); }
 
  private:
+  int farRadius() const { return defaultBackgroundRadius(input); }
+
+  // Made once, for the filters that compose the input with a far image.
+  const Image& farImage() {
+    if (!far) far = blurredCopy(input, farRadius());
+    return *far;
+  }
+
   Status write(const Image& image, const std::string& file, GalleryCell* cell) {
     const Status status = writeImage((directory / file).string(), image, WriteOptions());
     if (status.ok()) {
@@ -119,6 +128,7 @@ class GalleryWriter {
   Runner* gles;
   Runner* cpu;
   Progress progress;
+  std::optional<Image> far;
   std::set<std::string> written;
   size_t failed = 0;
 };
@@ -260,15 +270,17 @@ int makeGallery(const Image& input, const std::string& inputLabel, const std::st
     }
     const std::string file =
         std::string(kImageDirectory) + "/" + backendName(entry->backend) + "-" + entry->name + ".png";
-    row->cells.push_back(writer.runFilter(*entry, std::nullopt, file));
+    row->cells.push_back(writer.runFilter(*entry, showcaseRequest(*entry, input.width, input.height), file));
   }
   for (int effect = kFirstEffect; effect <= kLastEffect; ++effect) {
     GalleryRow row{"Effect " + std::to_string(effect), "", {}};
     const std::string stem = std::string(kImageDirectory) + "/effect" + two_digits(effect);
     row.cells.push_back(writer.runDirect(effect, stem + "-direct.png"));
     for (const CatalogueEntry* entry : lattice) {
-      row.cells.push_back(writer.runFilter(*entry, "effect:" + std::to_string(effect),
-                                           stem + "-" + backendName(entry->backend) + "-" + entry->name + ".png"));
+      FilterRequest request = showcaseRequest(*entry, input.width, input.height);
+      request.table = "effect:" + std::to_string(effect);
+      row.cells.push_back(
+          writer.runFilter(*entry, request, stem + "-" + backendName(entry->backend) + "-" + entry->name + ".png"));
     }
     row.note = lattice.empty() ? "" : "through " + std::string(lattice.front()->name);
     // The lattice filters' parameters are the same in every row: listed with the first.

@@ -82,7 +82,8 @@ void row_html(const GalleryRow& row, const std::string& size, std::string* out) 
     for (const ParameterInfo& p : cell.parameters) any = any || !p.inherited;
     if (!any) continue;
     *out += "<div class=\"meta\">" + escape(cell.label) +
-            " parameters (the images use the defaults):</div><ul class=\"params\">";
+            " parameters (each image says what it was set to; the rest keep their defaults):</div><ul "
+            "class=\"params\">";
     for (const ParameterInfo& p : cell.parameters) {
       if (p.inherited) continue;
       *out += "<li><code>" + escape(p.name) + "</code> " + escape(p.typeText) + ": " + escape(p.summary) + "</li>";

@@ -18,6 +18,18 @@ struct Roi {
   int height = 0;
 };
 
+// What a run reads and what its target starts as.
+struct RunImages {
+  // The target starts as a copy of it (so what a filter leaves unwritten shows the
+  // input), and the filter reads it as its source unless `source` is set.
+  const Image& input;
+  // The source of a filter that composes two images: it reads its far image there.
+  const Image* source = nullptr;
+  // The target starts transparent black, as a new bitmap does, for a filter that writes
+  // only some of its pixels and means the rest to stay empty.
+  bool blankTarget = false;
+};
+
 // A filter is released, then destroyed, as the engine's callers do.
 struct FilterDeleter {
   void operator()(Filter* filter) const {
@@ -35,13 +47,9 @@ class Runner {
   // The new filter registered as `name` on this back end, or null. A GLES filter must
   // be destroyed before its runner.
   virtual FilterPtr createFilter(const std::string& name, Status* status) = 0;
-  // Runs `filter` into `output` (the size of `input`, starting as a copy of it, so what a
-  // filter leaves unwritten shows the input). The filter's source is `input`, or
-  // `background` when given (a filter that composes two images reads its far image from
-  // its source). `roi` may be null. `seconds` is the time of the process call, for GLES
-  // until the GPU has finished.
-  virtual Status run(Filter* filter, const Image& input, const Image* background, const Roi* roi, Image* output,
-                     double* seconds) = 0;
+  // Runs `filter` into `output`, the size of the input. `roi` may be null. `seconds` is
+  // the time of the process call, for GLES until the GPU has finished.
+  virtual Status run(Filter* filter, const RunImages& images, const Roi* roi, Image* output, double* seconds) = 0;
   // A line naming what the back end runs on.
   virtual std::string description() const = 0;
   // GLES draws images larger than tileEdge x tileEdge (or than the GL's textures) in

@@ -1,6 +1,7 @@
 // The CPU back end: render objects point at the tool's own pixel buffers.
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -25,11 +26,16 @@ class CpuRunner : public Runner {
     return filter;
   }
 
-  Status run(Filter* filter, const Image& input, const Image* background, const Roi* roi, Image* output,
-             double* seconds) override {
-    *output = input;
+  Status run(Filter* filter, const RunImages& images, const Roi* roi, Image* output, double* seconds) override {
+    const Image& input = images.input;
+    if (images.blankTarget) {
+      output->resize(input.width, input.height);
+      std::memset(output->rgba.data(), 0, output->rgba.size());
+    } else {
+      *output = input;
+    }
     // The CPU filters only read their source when given a target.
-    const Image& source = background != nullptr ? *background : input;
+    const Image& source = images.source != nullptr ? *images.source : input;
     RenderObject sourceObject(kRenderTypeCPU, const_cast<uint8_t*>(source.rgba.data()), source.width, source.height,
                               kDepthRGBA);
     RenderObject targetObject(kRenderTypeCPU, output->rgba.data(), output->width, output->height, kDepthRGBA);

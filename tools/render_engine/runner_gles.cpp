@@ -59,9 +59,10 @@ class GlesRunner : public Runner {
     return filter;
   }
 
-  Status run(Filter* filter, const Image& input, const Image* background, const Roi* roi, Image* output,
-             double* seconds) override {
-    // No GLES filter composes two images, so tiles need no far image.
+  Status run(Filter* filter, const RunImages& images, const Roi* roi, Image* output, double* seconds) override {
+    const Image& input = images.input;
+    // Every GLES filter reads its input and draws every pixel it covers, so tiles take
+    // neither a far image nor a blank target.
     if (needsTiles(input)) return runTiled(filter, input, roi, output, seconds);
     while (glGetError() != GL_NO_ERROR) {
     }
@@ -69,7 +70,8 @@ class GlesRunner : public Runner {
     // The output is the target's first content and then holds what is read back: the
     // target starts as the input, so a region of interest leaves the rest as it was.
     flip_rows(input, output);
-    const Image& sourceImage = background != nullptr ? *background : input;
+    if (images.blankTarget) std::memset(output->rgba.data(), 0, output->rgba.size());
+    const Image& sourceImage = images.source != nullptr ? *images.source : input;
     RenderObject source(kRenderTypeGLES, const_cast<uint8_t*>(sourceImage.rgba.data()), sourceImage.width,
                         sourceImage.height, kDepthRGBA);
     RenderObject target(kRenderTypeGLES, output->rgba.data(), input.width, input.height, kDepthRGBA);
