@@ -122,6 +122,27 @@ TEST_F(TiledRendererTest, AVignetteKeepsOneCentreAcrossTiles) {
   EXPECT_GT(middle[(kWidth / 2) * 4], middle[0] + 20);
 }
 
+// A picture filtered as strips of rows, each told where it stands, equals one draw.
+TEST_F(TiledRendererTest, StripsOfAPictureMatchOneDraw) {
+  FilterPtr vignette(static_cast<Filter*>(engine.createFilter("Ky5VignetteFilterGL")));
+  ASSERT_NE(vignette, nullptr);
+  const std::vector<uint8_t> picture = make_picture(kWidth, kHeight);
+  std::vector<uint8_t> whole(picture.size());
+  std::vector<uint8_t> strips(picture.size());
+  TiledRenderer renderer(0, 0);
+  ASSERT_TRUE(renderer.process(vignette.get(), picture.data(), whole.data(), kWidth, kHeight));
+  const size_t rowBytes = static_cast<size_t>(kWidth) * 4;
+  for (int y = 0; y < kHeight; y += 47) {
+    const int rows = std::min(47, kHeight - y);
+    ASSERT_TRUE(renderer.process(vignette.get(), &picture[y * rowBytes], &strips[y * rowBytes], kWidth, rows,
+                                 PicturePart{kWidth, kHeight, 0, y}));
+  }
+  EXPECT_LE(max_difference(strips, whole), 1);
+  // A part that reaches outside its picture is refused.
+  EXPECT_FALSE(renderer.process(vignette.get(), picture.data(), strips.data(), kWidth, 10,
+                                PicturePart{kWidth, kHeight, 0, kHeight - 9}));
+}
+
 TEST_F(TiledRendererTest, RunsInPlace) {
   FilterPtr saturation(static_cast<Filter*>(engine.createFilter("Multiple7Filter")));
   ASSERT_NE(saturation, nullptr);

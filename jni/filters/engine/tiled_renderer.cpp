@@ -51,7 +51,15 @@ void TiledRenderer::tileSizeFor(int width, int height, int* tileWidth, int* tile
 }
 
 bool TiledRenderer::process(Filter* filter, const unsigned char* source, unsigned char* target, int width, int height) {
+  return process(filter, source, target, width, height, PicturePart{width, height, 0, 0});
+}
+
+bool TiledRenderer::process(Filter* filter, const unsigned char* source, unsigned char* target, int width, int height,
+                            const PicturePart& part) {
   if (filter == nullptr || source == nullptr || target == nullptr || width <= 0 || height <= 0) return false;
+  if (part.x < 0 || part.y < 0 || part.pictureWidth - part.x < width || part.pictureHeight - part.y < height) {
+    return false;
+  }
   int tileWidth = 0;
   int tileHeight = 0;
   tileSizeFor(width, height, &tileWidth, &tileHeight);
@@ -60,16 +68,16 @@ bool TiledRenderer::process(Filter* filter, const unsigned char* source, unsigne
   bool ok = true;
   for (int y = 0; ok && y < height; y += tileHeight) {
     for (int x = 0; ok && x < width; x += tileWidth) {
-      ok = processTile(filter, source, target, width, height, x, y, std::min(tileWidth, width - x),
-                       std::min(tileHeight, height - y));
+      ok = processTile(filter, source, target, width, x, y, std::min(tileWidth, width - x),
+                       std::min(tileHeight, height - y), part);
     }
   }
   set_placement(filter, kWholeImage);
   return ok;
 }
 
-bool TiledRenderer::processTile(Filter* filter, const unsigned char* source, unsigned char* target, int width,
-                                int height, int x, int y, int tileWidth, int tileHeight) {
+bool TiledRenderer::processTile(Filter* filter, const unsigned char* source, unsigned char* target, int width, int x,
+                                int y, int tileWidth, int tileHeight, const PicturePart& part) {
   const size_t imageRow = static_cast<size_t>(width) * 4;
   const size_t tileRow = static_cast<size_t>(tileWidth) * 4;
   unsigned char* pixels = textures->staging(tileRow * static_cast<size_t>(tileHeight));
@@ -89,8 +97,11 @@ bool TiledRenderer::processTile(Filter* filter, const unsigned char* source, uns
   checkGLErrorDetail(kFile, __LINE__, "glTexSubImage2D");
 
   // Texture coordinates run from the tile's top-left texel, as the whole image's would.
-  const float placement[4] = {static_cast<float>(x) / width, static_cast<float>(y) / height,
-                              static_cast<float>(tileWidth) / width, static_cast<float>(tileHeight) / height};
+  const float pictureWidth = static_cast<float>(part.pictureWidth);
+  const float pictureHeight = static_cast<float>(part.pictureHeight);
+  const float placement[4] = {
+      static_cast<float>(part.x + x) / pictureWidth, static_cast<float>(part.y + y) / pictureHeight,
+      static_cast<float>(tileWidth) / pictureWidth, static_cast<float>(tileHeight) / pictureHeight};
   set_placement(filter, placement);
   RenderObject tileSource(kRenderTypeGLES, pair->source, GL_TEXTURE_2D, tileWidth, tileHeight);
   RenderObject tileTarget(kRenderTypeGLES, pair->target, GL_TEXTURE_2D, tileWidth, tileHeight);

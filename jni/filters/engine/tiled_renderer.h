@@ -10,6 +10,15 @@
 class Filter;
 class TileTextures;
 
+// Where an image stands in a larger picture, in the picture's pixels: a strip of rows of a
+// photo that is read, filtered and written a piece at a time.
+struct PicturePart {
+  int pictureWidth;
+  int pictureHeight;
+  int x;
+  int y;
+};
+
 class RE_EXPORT TiledRenderer {
  public:
   // Tiles of at most tileWidth x tileHeight pixels; 0 (or less) on an axis means as large
@@ -26,6 +35,9 @@ class RE_EXPORT TiledRenderer {
   // one draw of the whole image. Needs a current GL context on the calling thread.
   // False, with the reason logged and `target` partly written, when the GL fails.
   bool process(Filter* filter, const unsigned char* source, unsigned char* target, int width, int height);
+  // The same for an image that is `part` of a larger picture: positions are the picture's.
+  bool process(Filter* filter, const unsigned char* source, unsigned char* target, int width, int height,
+               const PicturePart& part);
 
   // The tile size a process of a width x height image uses, after the GL's limit.
   void tileSizeFor(int width, int height, int* tileWidth, int* tileHeight) const;
@@ -34,8 +46,8 @@ class RE_EXPORT TiledRenderer {
   void release();
 
  private:
-  bool processTile(Filter* filter, const unsigned char* source, unsigned char* target, int width, int height, int x,
-                   int y, int tileWidth, int tileHeight);
+  bool processTile(Filter* filter, const unsigned char* source, unsigned char* target, int width, int x, int y,
+                   int tileWidth, int tileHeight, const PicturePart& part);
 
   int requestedWidth;
   int requestedHeight;
