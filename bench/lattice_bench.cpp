@@ -1,11 +1,13 @@
 // The lattice filters and point_table against their yardsticks in the same run.
 //
-// CPU (the engine makes no threads; everything here is one thread): FilterTableRS and
-// point_table on 4096 x 4096 (memory-bound) and 1920 x 1080 (cache-resident) RGBA
-// images, smooth and random (a random image defeats the caches on the 786,432-byte
-// lattice), against a memcpy of the same bytes and a frozen plain 256-entry table loop.
-// GL: FilterTableGL against the pass-through "NoneFilter" on the same targets, each draw
-// finished with glFinish (llvmpipe uses every core unless LP_NUM_THREADS says otherwise).
+// CPU (the engine makes no threads; everything here is one thread): FilterTableRS in each
+// "interpolation" mode (and trilinear at strength 0.5) and point_table on 4096 x 4096
+// (memory-bound) and 1920 x 1080 (cache-resident) RGBA images, smooth and random (a
+// random image defeats the caches on the 786,432-byte lattice), against a memcpy of the
+// same bytes and a frozen plain 256-entry table loop.
+// GL: FilterTableGL in each mode against the pass-through "NoneFilter" on the same
+// targets, each draw finished with glFinish (llvmpipe uses every core unless
+// LP_NUM_THREADS says otherwise).
 // Read results as ratios to the baselines of the same size, from the min and the median
 // of repetitions (--benchmark_repetitions=5 or more).
 #include <benchmark/benchmark.h>
@@ -20,8 +22,8 @@
 #include "bench_support.h"
 #include "common/filter.h"
 #include "common/plugs.h"
-#include "engine/render_engine.h"
 #include "common/render_object.h"
+#include "engine/render_engine.h"
 #include "lattice/adjustments.h"
 #include "lattice/filter_table.h"
 
@@ -66,7 +68,14 @@ void cpu_table_loop(benchmark::State& state, Size size) {
   count(state, size);
 }
 
-void cpu_filter_table(benchmark::State& state, Size size, bool random, float strength) {
+// The filters' "interpolation" values, by name.
+struct Mode {
+  const char* name;
+  int value;
+};
+constexpr Mode kModes[] = {{"trilinear", 0}, {"tetrahedral", 1}, {"nearest", 2}};
+
+void cpu_filter_table(benchmark::State& state, Size size, bool random, float strength, int mode) {
   std::vector<uint8_t> src = image_of(random, size);
   std::vector<uint8_t> dst(src.size());
   FilterTable table(64, 64, 64);
@@ -78,6 +87,7 @@ void cpu_filter_table(benchmark::State& state, Size size, bool random, float str
   }
   filter->setParameters("FilterTable", &table);
   filter->setParameters("mStrength", &strength);
+  filter->setParameters("interpolation", &mode);
   RenderObject source(kRenderTypeCPU, src.data(), size.width, size.height, kDepthRGBA);
   RenderObject target(kRenderTypeCPU, dst.data(), size.width, size.height, kDepthRGBA);
   for (auto _ : state) {
@@ -104,7 +114,7 @@ void cpu_point_table(benchmark::State& state, Size size, bool random) {
 
 // ---- GL ----
 
-void gl_draw(benchmark::State& state, const std::string& name, Size size, bool random) {
+void gl_draw(benchmark::State& state, const std::string& name, Size size, bool random, int mode) {
   if (!bench::make_context_current()) {
     state.SkipWithError("no GLES 2 context");
     return;
@@ -120,6 +130,7 @@ void gl_draw(benchmark::State& state, const std::string& name, Size size, bool r
     state.SkipWithError("not registered");
   } else {
     filter->setParameters("FilterTable", &table);
+    filter->setParameters("interpolation", &mode);
     // The unmeasured first draw builds the programs and uploads the lattice.
     bench::measure_gl_draws(state, *filter, source, target, size);
     filter->release();
@@ -144,13 +155,20 @@ bool register_lattice_benchmarks() {
     add("Lattice/table_loop" + at, cpu_table_loop, size);
     for (const bool random : {false, true}) {
       const std::string image = random ? "/random" : "/smooth";
-      add("Lattice/FilterTableRS" + image + at, cpu_filter_table, size, random, 1.0f);
-      add("Lattice/FilterTableRS_half" + image + at, cpu_filter_table, size, random, 0.5f);
+      for (const Mode& mode : kModes) {
+        add(std::string("Lattice/FilterTableRS/") + mode.name + image + at, cpu_filter_table, size, random, 1.0f,
+            mode.value);
+      }
+      add("Lattice/FilterTableRS_half/trilinear" + image + at, cpu_filter_table, size, random, 0.5f, 0);
       add("Lattice/point_table" + image + at, cpu_point_table, size, random);
     }
-    add("GlLattice/NoneFilter" + at, gl_draw, std::string("NoneFilter"), size, false);
-    add("GlLattice/FilterTableGL/smooth" + at, gl_draw, std::string("FilterTable"), size, false);
-    add("GlLattice/FilterTableGL/random" + at, gl_draw, std::string("FilterTable"), size, true);
+    add("GlLattice/NoneFilter" + at, gl_draw, std::string("NoneFilter"), size, false, 0);
+    for (const Mode& mode : kModes) {
+      for (const bool random : {false, true}) {
+        add(std::string("GlLattice/FilterTableGL/") + mode.name + (random ? "/random" : "/smooth") + at, gl_draw,
+            std::string("FilterTable"), size, random, mode.value);
+      }
+    }
   }
   return true;
 }

@@ -3,16 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "common/plugs.h"
-#include "engine/render_engine.h"
 #include "common/render_object.h"
+#include "engine/render_engine.h"
 #include "lattice/filter_table.h"
+#include "support/lattice_reference.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -139,13 +142,151 @@ TEST(FilterTableRS, IsTheCpuFilterTableWithItsParameters) {
   EXPECT_STREQ(filter->getName(), "FilterTable");
   EXPECT_EQ(filter->getParameterType("FilterTable"), 9);
   EXPECT_EQ(filter->getParameterType("mStrength"), 5);
+  EXPECT_EQ(filter->getParameterType("interpolation"), 3);
   EXPECT_EQ(filter->getParameterType("strength"), 0);
   EXPECT_EQ(filter->getParameterType(nullptr), 0);
 }
 
+void setMode(Filter& filter, int mode) { filter.setParameters("interpolation", &mode); }
+
+// The filter run out of place on `pixels`, with `mode` unless it is negative.
+std::vector<uint8_t> runFilter(FilterTableRS& filter, std::vector<uint8_t> pixels) {
+  std::vector<uint8_t> out(pixels.size(), 0xEE);
+  const int n = static_cast<int>(pixels.size() / 4);
+  RenderObject source(kRenderTypeCPU, pixels.data(), n, 1, kDepthRGBA);
+  RenderObject target(kRenderTypeCPU, out.data(), n, 1, kDepthRGBA);
+  filter.process(&source, &target);
+  return out;
+}
+
+// The chart with a different alpha on every pixel, so that a lost alpha shows.
+std::vector<uint8_t> markedChart() {
+  std::vector<uint8_t> chart = latticeChart();
+  for (size_t i = 3; i < chart.size(); i += 4) chart[i] = static_cast<uint8_t>(i * 7);
+  return chart;
+}
+
+class FilterTableRSReading : public ::testing::TestWithParam<NamedLattice> {};
+
+// The integer sums are the exact weighted sums of the node bytes, rounded once: the
+// float64 evaluation, rounded, gives every byte (it never falls within 1e-7 of a half,
+// as the sums' denominators are 255^3 and 255). Black and white are read like any colour.
+TEST_P(FilterTableRSReading, GivesTheRoundedFloat64Evaluation) {
+  FilterTable table(64, 64, 64);
+  const std::vector<uint8_t>& lattice = GetParam().bytes;
+  loadLattice(table, lattice);
+  const std::vector<uint8_t> chart = markedChart();
+  for (const LatticeMode mode : kModes) {
+    auto filter = makeFilter();
+    filter->setParameters("FilterTable", &table);
+    setMode(*filter, static_cast<int>(mode));
+    const std::vector<uint8_t> out = runFilter(*filter, chart);
+    for (size_t i = 0; i < chart.size(); i += 4) {
+      double want[3];
+      latticeReference(lattice.data(), mode, &chart[i], want);
+      for (int c = 0; c < 3; ++c) {
+        ASSERT_EQ(out[i + c], static_cast<int>(std::floor(want[c] + 0.5)))
+            << "mode " << static_cast<int>(mode) << ", pixel " << i / 4 << ", channel " << c << ", want " << want[c];
+      }
+      ASSERT_EQ(out[i + 3], chart[i + 3]);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lattices, FilterTableRSReading, ::testing::ValuesIn(namedLattices()),
+                         [](const ::testing::TestParamInfo<NamedLattice>& info) { return info.param.name; });
+
+// Through the identity lattice every colour comes back within a level (half a node
+// spacing, 2 levels, for the nearest node); black and white come back exactly, and a
+// lattice that lifts black lifts it.
+TEST(FilterTableRS, IdentityGivesBackTheInputAndBlackIsLookedUp) {
+  FilterTable identity(64, 64, 64);
+  loadLattice(identity, identityLattice());
+  FilterTable lifted(64, 64, 64);
+  loadLattice(lifted, liftedBlackLattice());
+  std::vector<uint8_t> chart = markedChart();
+  const std::vector<uint8_t> extremes = {0, 0, 0, 77, 255, 255, 255, 78};
+  chart.insert(chart.end(), extremes.begin(), extremes.end());
+  const size_t last = chart.size() - 8;
+  for (const LatticeMode mode : kModes) {
+    const int tolerance = mode == LatticeMode::kNearest ? 2 : 1;
+    auto filter = makeFilter();
+    setMode(*filter, static_cast<int>(mode));
+    filter->setParameters("FilterTable", &identity);
+    const std::vector<uint8_t> out = runFilter(*filter, chart);
+    for (size_t i = 0; i < chart.size(); ++i) ASSERT_LE(std::abs(out[i] - chart[i]), tolerance) << i;
+    EXPECT_EQ(std::vector<uint8_t>(out.begin() + last, out.end()), extremes);
+    filter->setParameters("FilterTable", &lifted);
+    const std::vector<uint8_t> liftedOut = runFilter(*filter, extremes);
+    EXPECT_EQ(liftedOut, std::vector<uint8_t>({40, 40, 40, 77, 255, 255, 255, 78}));
+  }
+}
+
+// Along a 1-level ramp the output moves by at most the largest step between neighbouring
+// nodes on that axis times 63 / 255 (the ramp's share of a node spacing), plus a level of
+// rounding; the nearest node jumps by whole node steps.
+TEST(FilterTableRS, RampsStepNoMoreThanTheLatticeAllows) {
+  for (const int effect : {1, 5, 14, 15}) {
+    FilterTable table(64, 64, 64);
+    table.calculateTable(effect);
+    for (int axis = 0; axis < 3; ++axis) {
+      const int nodeStep = largestNodeStep(table.getMap(), axis);
+      for (const LatticeMode mode : {LatticeMode::kTrilinear, LatticeMode::kTetrahedral}) {
+        auto filter = makeFilter();
+        filter->setParameters("FilterTable", &table);
+        setMode(*filter, static_cast<int>(mode));
+        const std::vector<uint8_t> out = runFilter(*filter, rampChart(axis));
+        const double allowed = nodeStep * 63.0 / 255.0 + 1.0;
+        EXPECT_LE(largestRampStep(out), allowed) << "effect " << effect << ", axis " << axis;
+      }
+    }
+  }
+}
+
+// A value outside 0 ... 2, or none, keeps the mode set before.
+TEST(FilterTableRS, AnUnknownInterpolationKeepsThePreviousMode) {
+  FilterTable table(64, 64, 64);
+  const std::vector<uint8_t> lattice = randomLattice(11);
+  loadLattice(table, lattice);
+  const std::vector<uint8_t> chart = latticeChart();
+  auto filter = makeFilter();
+  filter->setParameters("FilterTable", &table);
+  setMode(*filter, 2);
+  const std::vector<uint8_t> nearest = runFilter(*filter, chart);
+  for (const int value : {3, -1, 1 << 30}) setMode(*filter, value);
+  filter->setParameters("interpolation", nullptr);
+  EXPECT_EQ(runFilter(*filter, chart), nearest);
+  setMode(*filter, 0);
+  EXPECT_NE(runFilter(*filter, chart), nearest);
+}
+
+class FilterTableRSBlend : public ::testing::TestWithParam<BlendCase> {};
+
+// The strength blends the lattice's colour with the pixel's own, black included, in
+// every mode; a constant lattice gives the entry byte whatever the reading.
+TEST_P(FilterTableRSBlend, WeighsTheLatticeColourAgainstThePixel) {
+  const BlendCase c = GetParam();
+  FilterTable table(64, 64, 64);
+  std::fill_n(table.getMap(), kLatticeBytes, static_cast<unsigned char>(c.entry));
+  const std::vector<uint8_t> pixels = {uint8_t(c.channel), uint8_t(c.channel), uint8_t(c.channel), 9};
+  for (const LatticeMode mode : kModes) {
+    auto filter = makeFilter();
+    filter->setParameters("FilterTable", &table);
+    filter->setParameters("mStrength", const_cast<float*>(&c.strength));
+    setMode(*filter, static_cast<int>(mode));
+    EXPECT_EQ(runFilter(*filter, pixels),
+              std::vector<uint8_t>({uint8_t(c.expected), uint8_t(c.expected), uint8_t(c.expected), 9}));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FilterTableRSBlend,
+                         ::testing::Values(BlendCase{1.0f, 100, 200, 200}, BlendCase{0.0f, 100, 200, 100},
+                                           BlendCase{0.5f, 100, 200, 150}, BlendCase{2.0f, 100, 200, 255},
+                                           BlendCase{-1.0f, 200, 100, 255}, BlendCase{0.5f, 0, 200, 100}));
+
 TEST(FilterTableRS, RecoloursThroughTheTableAndLogsEveryStep) {
   FilterTable table(64, 64, 64);
-  encodeEntries(table);
+  std::fill_n(table.getMap(), kLatticeBytes, 200);
   auto filter = makeFilter();
   filter->setParameters("FilterTable", &table);
   float half = 0.5f;
@@ -160,15 +301,7 @@ TEST(FilterTableRS, RecoloursThroughTheTableAndLogsEveryStep) {
   LogCapture log;
   filter->process(&source, &target);
   EXPECT_EQ(src, original);
-  for (int i = 0; i < w * h; ++i) {
-    const unsigned char* in = &src[4 * i];
-    const unsigned char* out = &dst[4 * i];
-    if ((in[0] | in[1] | in[2]) == 0) continue;
-    const int e = (in[0] >> 2) * 4096 + (in[1] >> 2) * 64 + blueIndexTable[in[2] >> 2];
-    const int entry[3] = {e & 255, (e >> 8) & 255, e >> 16};
-    for (int c = 0; c < 3; ++c) ASSERT_EQ(out[c], (entry[c] * 128 + in[c] * 128) >> 8) << i << " " << c;
-    ASSERT_EQ(out[3], in[3]);
-  }
+  for (int i = 0; i < 4 * w * h; ++i) ASSERT_EQ(dst[i], i % 4 == 3 ? src[i] : (200 * 128 + src[i] * 128) >> 8) << i;
   char summary[160];
   std::snprintf(summary, sizeof(summary), "FilterTableRS  src_rgba:%p, dst_rgba:%p, w:%d, h:%d",
                 static_cast<void*>(src.data()), static_cast<void*>(dst.data()), w, h);
@@ -182,15 +315,20 @@ TEST(FilterTableRS, RecoloursThroughTheTableAndLogsEveryStep) {
   for (const LogLine& line : log.lines()) EXPECT_EQ(line.priority, 6);
 }
 
+// Without a target the source is recoloured in place, each pixel blended with its own
+// colour even where the run is longer than the filter's working chunks.
 TEST(FilterTableRS, WorksInPlaceWithoutATarget) {
   FilterTable table(64, 64, 64);
-  std::fill_n(table.getMap(), 786432, 42);
+  loadLattice(table, randomLattice(5));
   auto filter = makeFilter();
   filter->setParameters("FilterTable", &table);
-  std::vector<unsigned char> pixels = {10, 20, 30, 40, 0, 0, 0, 50};
-  RenderObject source(kRenderTypeCPU, pixels.data(), 2, 1, kDepthRGBA);
+  float strength = 0.7f;
+  filter->setParameters("mStrength", &strength);
+  std::vector<uint8_t> pixels = markedChart();
+  const std::vector<uint8_t> outOfPlace = runFilter(*filter, pixels);
+  RenderObject source(kRenderTypeCPU, pixels.data(), static_cast<int>(pixels.size() / 4), 1, kDepthRGBA);
   filter->process(&source, nullptr);
-  EXPECT_EQ(pixels, std::vector<unsigned char>({42, 42, 42, 40, 0, 0, 0, 50}));
+  EXPECT_EQ(pixels, outOfPlace);
 }
 
 struct RefusalCase {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "common/gles.h"
@@ -11,15 +12,16 @@
 #include "lattice/filter_table.h"
 #include "lattice_gl_support.h"
 #include "support/egl_context.h"
+#include "support/lattice_reference.h"
 
 namespace {
 
-// Tolerance against the double-precision reference: each of the two lattice lookups is
-// within about 1.4 levels of exact bilinear filtering (llvmpipe filters 8-bit textures
-// with 8-bit weights), the green blend of the two is convex, and the stored byte adds
-// half a level of rounding. The output is continuous where floor(gg) or the blue floor
-// of 1.0 switch, so single-precision rounding of the coordinates does not add to it.
-constexpr int kTolerance = 2;
+// Tolerance against the float64 evaluation: the nodes are exact texels and the shader's
+// weights are single precision, but llvmpipe filters blue inside a run with 8-bit weights
+// and returns 8-bit levels (up to about 1.4 levels from exact linear filtering, as a
+// convex blend the green and red steps do not add to it), and the stored byte adds half
+// a level of rounding.
+constexpr double kTolerance = 2.0;
 
 std::unique_ptr<Filter> makeFilter() {
   return std::unique_ptr<Filter>(static_cast<Filter*>(startup_plug(getPlugsGLES(), "FilterTable", nullptr)));
@@ -27,14 +29,20 @@ std::unique_ptr<Filter> makeFilter() {
 
 void setTable(Filter& filter, FilterTable* table) { filter.setParameters("FilterTable", table); }
 
-// The largest channel difference between the shader's output and the reference on
-// the chart, failing on a wrong alpha.
-int worstDifference(const std::vector<uint8_t>& chart, const std::vector<uint8_t>& out, FilterTable& table) {
-  int worst = 0;
+void setMode(Filter& filter, LatticeMode mode) {
+  int value = static_cast<int>(mode);
+  filter.setParameters("interpolation", &value);
+}
+
+// The largest channel difference between the shader's output and the float64 evaluation
+// on the chart, failing on a wrong alpha.
+double worstDifference(const std::vector<uint8_t>& chart, const std::vector<uint8_t>& out, const uint8_t* lattice,
+                       LatticeMode mode) {
+  double worst = 0;
   for (size_t i = 0; i < chart.size(); i += 4) {
     double want[3];
-    latticeShaderReference(table.getMap(), &chart[i], want);
-    for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(out[i + c] - storedByte(want[c])));
+    latticeReference(lattice, mode, &chart[i], want);
+    for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(out[i + c] - want[c]));
     EXPECT_EQ(out[i + 3], 255) << i / 4;
   }
   return worst;
@@ -42,58 +50,96 @@ int worstDifference(const std::vector<uint8_t>& chart, const std::vector<uint8_t
 
 class FilterTableGLTest : public GlTest {};
 
-TEST_F(FilterTableGLTest, IsTheGlesFilterTableWithItsParameter) {
+TEST_F(FilterTableGLTest, IsTheGlesFilterTableWithItsParameters) {
   auto filter = makeFilter();
   ASSERT_NE(filter, nullptr);
   EXPECT_STREQ(filter->getName(), "FilterTable");
   EXPECT_EQ(filter->getParameterType("FilterTable"), 9);
+  EXPECT_EQ(filter->getParameterType("interpolation"), 3);
   EXPECT_EQ(filter->getParameterType("posVertices"), 6);
   EXPECT_EQ(filter->getParameterType("mStrength"), 0);
 }
 
-struct LatticeCase {
-  const char* name;
-  int effect;
-};
+class FilterTableGLReading : public GlTest, public ::testing::WithParamInterface<NamedLattice> {};
 
-class FilterTableGLLattice : public GlTest, public ::testing::WithParamInterface<LatticeCase> {};
-
-// The lattice as a 4096 x 64 texture (row = red level, column = green * 64 + blue),
-// sampled as the shader describes, on both source kinds.
-TEST_P(FilterTableGLLattice, MatchesTheCpuComputationOfTheShader) {
+// Every reading of every lattice, black and white included, on both source kinds.
+TEST_P(FilterTableGLReading, FollowsTheFloat64Evaluation) {
   FilterTable table(64, 64, 64);
-  table.calculateTable(GetParam().effect);
+  loadLattice(table, GetParam().bytes);
   const std::vector<uint8_t> chart = latticeChart();
-  for (bool external : {false, true}) {
-    auto filter = makeFilter();
-    setTable(*filter, &table);
-    const std::vector<uint8_t> out = runShaderOnChart(*filter, chart, external);
-    EXPECT_LE(worstDifference(chart, out, table), kTolerance) << (external ? "external" : "2-D");
+  for (const LatticeMode mode : kModes) {
+    for (bool external : {false, true}) {
+      auto filter = makeFilter();
+      setTable(*filter, &table);
+      setMode(*filter, mode);
+      const std::vector<uint8_t> out = runShaderOnChart(*filter, chart, external);
+      const double worst = worstDifference(chart, out, table.getMap(), mode);
+      RecordProperty("worst_mode_" + std::to_string(static_cast<int>(mode)) + (external ? "_oes" : "_2d"),
+                     std::to_string(worst));
+      EXPECT_LE(worst, kTolerance) << "mode " << static_cast<int>(mode) << (external ? ", external" : ", 2-D");
+    }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Effects, FilterTableGLLattice,
-                         ::testing::Values(LatticeCase{"identity", 0}, LatticeCase{"vintage", 1},
-                                           LatticeCase{"gray_contrast", 2}, LatticeCase{"shadow_curve", 7},
-                                           LatticeCase{"toy", 15}),
-                         [](const ::testing::TestParamInfo<LatticeCase>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Lattices, FilterTableGLReading, ::testing::ValuesIn(namedLattices()),
+                         [](const ::testing::TestParamInfo<NamedLattice>& info) { return info.param.name; });
 
-// A lattice whose entries are 200 in blue for every blue level above 0: blue 0 samples at
-// bb = 1.0, halfway between the texels of blue levels 0 and 1 (100), not at 0.0 (0).
-TEST_F(FilterTableGLTest, BlueZeroSamplesAtOneLevel) {
+// Through the identity lattice black and white come back exactly in every reading (they
+// fall on the corner nodes), and a lattice that lifts black lifts it.
+TEST_F(FilterTableGLTest, BlackAndWhiteAreReadFromTheCornerNodes) {
+  FilterTable identity(64, 64, 64);
+  loadLattice(identity, identityLattice());
+  FilterTable lifted(64, 64, 64);
+  loadLattice(lifted, liftedBlackLattice());
+  const std::vector<uint8_t> extremes = {0, 0, 0, 255, 255, 255, 255, 255};
+  for (const LatticeMode mode : kModes) {
+    auto filter = makeFilter();
+    setMode(*filter, mode);
+    setTable(*filter, &identity);
+    EXPECT_EQ(runShaderOnChart(*filter, extremes), extremes) << static_cast<int>(mode);
+    setTable(*filter, &lifted);
+    EXPECT_EQ(runShaderOnChart(*filter, extremes), std::vector<uint8_t>({40, 40, 40, 255, 255, 255, 255, 255}))
+        << static_cast<int>(mode);
+  }
+}
+
+// Along a 1-level ramp of any channel, at any level of the others (blue near 255 with
+// green high included), the output moves by no more than the lattice's largest node step
+// on that axis times 63 / 255, plus the tolerance on each side.
+TEST_F(FilterTableGLTest, RampsStepNoMoreThanTheLatticeAllows) {
+  for (const int effect : {0, 1, 14}) {
+    FilterTable table(64, 64, 64);
+    table.calculateTable(effect);
+    for (int axis = 0; axis < 3; ++axis) {
+      const double allowed = largestNodeStep(table.getMap(), axis) * 63.0 / 255.0 + 2 * kTolerance;
+      for (const LatticeMode mode : {LatticeMode::kTrilinear, LatticeMode::kTetrahedral}) {
+        auto filter = makeFilter();
+        setTable(*filter, &table);
+        setMode(*filter, mode);
+        const std::vector<uint8_t> out = runShaderOnChart(*filter, rampChart(axis));
+        EXPECT_LE(largestRampStep(out), allowed) << "effect " << effect << ", axis " << axis;
+      }
+    }
+  }
+}
+
+// A value outside 0 ... 2, or none, keeps the mode set before; a valid one takes effect
+// at the next draw.
+TEST_F(FilterTableGLTest, AnUnknownInterpolationKeepsThePreviousMode) {
   FilterTable table(64, 64, 64);
-  unsigned char* map = table.getMap();
-  for (int e = 0; e < 64 * 64 * 64; ++e) map[3 * e + 2] = (e % 64) == 0 ? 0 : 200;
+  loadLattice(table, randomLattice(11));
+  const std::vector<uint8_t> chart = latticeChart();
   auto filter = makeFilter();
   setTable(*filter, &table);
-  const std::vector<uint8_t> black = {0, 0, 0, 255};
-  const std::vector<uint8_t> out = runShaderOnChart(*filter, black);
-  EXPECT_NEAR(out[2], 100, kTolerance);
-  double want[3];
-  latticeShaderReference(map, black.data(), want);
-  EXPECT_NEAR(out[2], storedByte(want[2]), kTolerance);
+  setMode(*filter, LatticeMode::kNearest);
+  const std::vector<uint8_t> nearest = runShaderOnChart(*filter, chart);
+  for (int value : {3, -1, 1 << 30}) filter->setParameters("interpolation", &value);
+  filter->setParameters("interpolation", nullptr);
+  EXPECT_EQ(runShaderOnChart(*filter, chart), nearest);
+  // Switching builds the programs of the new mode on the lattice already uploaded.
+  setMode(*filter, LatticeMode::kTrilinear);
+  EXPECT_LE(worstDifference(chart, runShaderOnChart(*filter, chart), table.getMap(), LatticeMode::kTrilinear),
+            kTolerance);
 }
 
 // Without a usable lattice the draw binds no texture on unit 1: the lookups read black,
@@ -132,9 +178,8 @@ TEST_F(FilterTableGLTest, TableSetAfterTheFirstDrawIsUploaded) {
   setTable(*filter, &first);
   std::vector<uint8_t> out = runShaderOnChart(*filter, chart);
   double want[3];
-  latticeShaderReference(first.getMap(), chart.data(), want);
-  EXPECT_NEAR(out[0], storedByte(want[0]), kTolerance);
-  EXPECT_NEAR(out[0], 198, 3);  // the identity lattice keeps the colour (red a level or two down)
+  latticeReference(first.getMap(), LatticeMode::kTrilinear, chart.data(), want);
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(out[c], want[c], kTolerance);
 
   setTable(*filter, &second);
   out = runShaderOnChart(*filter, chart);

@@ -4,13 +4,17 @@
 #include <new>
 
 #include "lattice/filter_table.h"
+#include "simd/lattice_kernels.h"
 
 namespace {
 
 constexpr const char* kClassName = "FilterTableRS";
 constexpr int kLatticeSteps = 64;
 
-enum ParameterIndex { kFilterTable = 0, kStrength = 1, kIntensity = 2 };
+enum ParameterIndex { kFilterTable = 0, kStrength = 1, kIntensity = 2, kInterpolation = 3 };
+
+// Pixels read from the lattice per step when a blend follows, kept on the stack.
+constexpr size_t kChunkPixels = 256;
 
 // k = truncate(strength * 256), limited to the int range (NaN gives 0).
 int64_t strength_weight(float strength) {
@@ -28,6 +32,47 @@ inline const unsigned char* entry_of(const unsigned char* map, int r, int g, int
 inline unsigned char clamp_shifted(int64_t sum) {
   const int64_t v = sum >> 8;
   return static_cast<unsigned char>(v < 0 ? 0 : (v > 255 ? 255 : v));
+}
+
+using LatticeRun = void (*)(const uint8_t* lattice, const uint8_t* src, uint8_t* dst, size_t count);
+
+LatticeRun lattice_run(LatticeInterpolation mode) {
+  switch (mode) {
+    case kTetrahedral:
+      return lattice_tetrahedral_run;
+    case kNearestNode:
+      return lattice_nearest_run;
+    case kTrilinear:
+      break;
+  }
+  return lattice_trilinear_run;
+}
+
+// (looked * k + own * (256 - k)) >> 8 per channel, clamped; alpha from `looked`.
+void blend_run(const uint8_t* looked, const uint8_t* own, uint8_t* dst, size_t count, int64_t k) {
+  const int64_t j = 256 - k;
+  for (size_t i = 0; i < 4 * count; i += 4) {
+    for (int c = 0; c < 3; ++c) dst[i + c] = clamp_shifted(looked[i + c] * k + own[i + c] * j);
+    dst[i + 3] = looked[i + 3];
+  }
+}
+
+// Every pixel through the lattice, then blended with its own colour by the strength.
+void apply_lattice(const uint8_t* src, uint8_t* dst, size_t count, const uint8_t* map, LatticeInterpolation mode,
+                   float strength) {
+  const LatticeRun run = lattice_run(mode);
+  const int64_t k = strength_weight(strength);
+  if (k == 256) {
+    run(map, src, dst, count);
+    return;
+  }
+  // In chunks, so that a target that is the source still gives each pixel's own colour.
+  uint8_t looked[4 * kChunkPixels];
+  for (size_t done = 0; done < count; done += kChunkPixels) {
+    const size_t n = count - done < kChunkPixels ? count - done : kChunkPixels;
+    run(map, src + 4 * done, looked, n);
+    blend_run(looked, src + 4 * done, dst + 4 * done, n, k);
+  }
 }
 
 }  // namespace
@@ -108,6 +153,9 @@ void FilterTableRS::setParameters(const char* name, void* value) {
       // The same knob as mStrength, but only ever a blend.
       if (value != nullptr) mStrength = clampIntensity(*static_cast<const float*>(value), mStrength);
       break;
+    case kInterpolation:
+      interpolation = interpolationFrom(value, interpolation);
+      break;
     default:
       ImageFilterRS::setParameters(name, value);
       break;
@@ -133,7 +181,8 @@ void FilterTableRS::process(RenderObject* source, RenderObject* target) {
   logStep(kClassName, 6);
   logSummary(kClassName, frame);
   logStep(kClassName, 7);
-  filter_table_process(frame.src, frame.dst, frame.width, frame.height, filterTable->getMap(), mStrength);
+  apply_lattice(frame.src, frame.dst, static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height),
+                filterTable->getMap(), interpolation, mStrength);
   logStep(kClassName, 8);
 }
 

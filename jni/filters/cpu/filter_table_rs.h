@@ -1,9 +1,12 @@
 // The lattice filter of the CPU back end, registered as "FilterTable": each pixel's
-// colour selects an entry of a 64 x 64 x 64 FilterTable lattice (the nearest level below
-// on each axis), blended with the pixel's own colour by "mStrength".
+// colour, black and white included, is read from a 64 x 64 x 64 FilterTable lattice
+// (trilinear by default, tetrahedral or nearest node by "interpolation"), in integer
+// arithmetic that gives the same bytes on every CPU, and blended with the pixel's own
+// colour by "mStrength".
 #pragma once
 
 #include "common/intensity_parameter.h"
+#include "common/lattice_interpolation.h"
 #include "common/parameter_spec.h"
 #include "cpu/image_filter_rs.h"
 
@@ -14,7 +17,8 @@ class FilterTable;
 extern RE_EXPORT const int blueIndexTable[64];
 
 // Recolours width x height RGBA pixels from source into target (which may be the
-// source) through the lattice bytes of a 64-level table: each channel becomes
+// source) through the lattice bytes of a 64-level table, the entry of the top 6 bits of
+// each channel (blue through blueIndexTable): each channel becomes
 // (entry * k + channel * (256 - k)) >> 8 with k = truncate(strength * 256), clamped to
 // 0 ... 255. Pure black keeps its colour; alpha is copied.
 RE_EXPORT void filter_table_process(unsigned char* source, unsigned char* target, int width, int height,
@@ -25,9 +29,10 @@ class RE_EXPORT FilterTableRS : public ImageFilterRS {
   static constexpr ParameterSpec kParameters[] = {
       {"FilterTable", kParamLong, 1, "address of a 64 x 64 x 64 FilterTable (borrowed, not owned)"},
       {"mStrength", kParamFloat, 1,
-       "weight of the lattice colour against the pixel's own; 1.0 takes it alone, outside 0..1 levels wrap", "1.0", 0.0,
-       1.0},
+       "weight of the lattice colour against the pixel's own; 1.0 takes it alone, outside 0..1 levels clamp", "1.0",
+       0.0, 1.0},
       kIntensityParameter,
+      kInterpolationParameter,
   };
 
   explicit FilterTableRS(const char* argument);
@@ -45,6 +50,7 @@ class RE_EXPORT FilterTableRS : public ImageFilterRS {
  private:
   FilterTable* filterTable;
   float mStrength;
+  LatticeInterpolation interpolation = kTrilinear;
 };
 
 RE_EXPORT void* createFilterTableRS(const char* argument);

@@ -1,9 +1,13 @@
 // The lattice filter of the GLES back end, registered as "FilterTable": the lattice of a
-// 64 x 64 x 64 FilterTable is uploaded as a 4096 x 64 RGB texture (row = red level,
-// column = green * 64 + blue) and the shader blends it, blue and red through linear
-// filtering and green through two lookups.
+// 64 x 64 x 64 FilterTable is uploaded as a 512 x 512 RGB texture of 64 x 64 tiles (one
+// per red node, blue across, green down), and the shader reads every colour, black and
+// white included, from the lattice nodes around it: trilinear by default, tetrahedral or
+// nearest node by "interpolation", with the same weights as the CPU filter.
 #pragma once
 
+#include <atomic>
+
+#include "common/lattice_interpolation.h"
 #include "common/parameter_spec.h"
 #include "gles/look_filter_gles.h"
 #include "gles/lookup_texture.h"
@@ -15,6 +19,7 @@ class RE_EXPORT FilterTableGL : public LookFilterGL {
   static constexpr ParameterSpec kParameters[] = {
       {"FilterTable", kParamLong, 1, "address of a 64 x 64 x 64 FilterTable (borrowed, not owned)"},
       kIntensityParameter,
+      kInterpolationParameter,
   };
 
   explicit FilterTableGL(const char* argument);
@@ -27,8 +32,10 @@ class RE_EXPORT FilterTableGL : public LookFilterGL {
   // Disposes of the lattice texture and gives back the programs; a later process
   // uploads the table again.
   void release() override;
-  // Uploads the table's lattice; a table without a lattice, or not of 64 levels on every
-  // axis, counts as no table.
+  // Builds the programs of the interpolation mode first when it has changed.
+  void process(RenderObject* source, RenderObject* target) override;
+  // Uploads the table's lattice unless it is there already; a table without a lattice,
+  // or not of 64 levels on every axis, counts as no table.
   void initParameters() override;
   // Binds the lattice on unit 1 as "tex_frame", or texture 0 when there is none.
   void updateParameters(ShaderProgram* program) override;
@@ -42,6 +49,9 @@ class RE_EXPORT FilterTableGL : public LookFilterGL {
   LookupTexture frameTexture;
   // Set when the table changes after its lattice was uploaded (or before any upload).
   bool tablePending = true;
+  LatticeInterpolation interpolation = kTrilinear;
+  // The mode the programs are built for.
+  std::atomic<LatticeInterpolation> programMode{kTrilinear};
 };
 
 RE_EXPORT void* createFilterTableGL(const char* argument);

@@ -4,6 +4,7 @@ import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertNotEquals;
 import static org.junit.jupiter.api.Assertions.assertThrows;
+import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import android.graphics.Bitmap;
 import org.junit.jupiter.api.Test;
@@ -33,14 +34,11 @@ class FilterTableTest {
     return Fixtures.bytesOf(target);
   }
 
-  /** Each channel (entry * k + channel * (256 - k)) >> 8 with k = truncate(strength * 256); black stays. */
+  /** Each channel (entry * k + channel * (256 - k)) >> 8 with k = truncate(strength * 256). */
   private static byte[] expectedBlend(byte[] source, int[] entry, float strength) {
     int k = (int) (strength * 256);
     byte[] expected = source.clone();
     for (int i = 0; i < source.length; i += 4) {
-      if (source[i] == 0 && source[i + 1] == 0 && source[i + 2] == 0) {
-        continue;
-      }
       for (int c = 0; c < 3; c++) {
         int value = (entry[c] * k + (source[i + c] & 0xff) * (256 - k)) >> 8;
         expected[i + c] = (byte) Math.max(0, Math.min(255, value));
@@ -123,25 +121,24 @@ class FilterTableTest {
   }
 
   // Effect numbers outside 1 ... 18 leave the identity lattice: level i of 64 is
-  // truncate(i * (255 / 63)), and the CPU filter picks the level below each channel (for blue
-  // bytes under 244 the level is the byte's top 6 bits).
+  // truncate(i * (255 / 63)), at most a level below i * 255 / 63, and the CPU filter
+  // interpolates between levels, so every colour, black and white included, comes back
+  // within a level.
   @ParameterizedTest(name = "effect {0}")
   @CsvSource({"0", "19", "-3"})
   void calculateWithoutEffectGivesIdentityLattice(int effect) {
-    Bitmap source = Bitmap.createBitmap(4, 1, Bitmap.Config.ARGB_8888);
-    int[] colours = {0xff_c8_64_28, 0x80_01_02_03, 0xff_ff_ff_f0, 0x00_7f_80_81};
-    source.setPixels(colours, 0, 4, 0, 0, 4, 1);
-    byte[] expected = Fixtures.bytesOf(source);
-    float factor = 255.0f / 63.0f;
-    for (int i = 0; i < expected.length; i += 4) {
-      for (int c = 0; c < 3; c++) {
-        expected[i + c] = (byte) (int) ((float) ((expected[i + c] & 0xff) >> 2) * factor);
-      }
-    }
+    Bitmap source = Bitmap.createBitmap(6, 1, Bitmap.Config.ARGB_8888);
+    int[] colours = {0xff_c8_64_28, 0x80_01_02_03, 0xff_ff_ff_f0, 0x00_7f_80_81, 0x40_00_00_00, 0xff_ff_ff_ff};
+    source.setPixels(colours, 0, 6, 0, 0, 6, 1);
+    byte[] input = Fixtures.bytesOf(source);
     long table = FilterTable.nativeFilterTableCreate(64, 64, 64);
     FilterTable.nativeFilterTableCalculate(table, effect);
     try {
-      assertArrayEquals(expected, filtered(table, 1.0f, source));
+      byte[] output = filtered(table, 1.0f, source);
+      for (int i = 0; i < input.length; i++) {
+        int tolerance = i % 4 == 3 ? 0 : 1;
+        assertTrue(Math.abs((output[i] & 0xff) - (input[i] & 0xff)) <= tolerance, "byte " + i + ": " + output[i]);
+      }
     } finally {
       FilterTable.nativeFilterTableRelease(table);
     }

@@ -1,0 +1,108 @@
+#include "simd/lattice_kernels.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint32_t kGreenStride = 3 * kLatticeNodes;
+constexpr uint32_t kRedStride = kGreenStride * kLatticeNodes;
+constexpr uint32_t kCube = 255u * 255u * 255u;
+
+// Per level: the byte offset of the node below on each axis, its weight towards the node
+// above, and the offset of the nearest node; so the pixel loops divide nothing.
+struct AxisTables {
+  uint32_t redBelow[256];
+  uint32_t greenBelow[256];
+  uint32_t blueBelow[256];
+  uint32_t weight[256];
+  uint32_t redNearest[256];
+  uint32_t greenNearest[256];
+  uint32_t blueNearest[256];
+};
+
+constexpr AxisTables make_axis_tables() {
+  AxisTables t{};
+  for (uint32_t v = 0; v < 256; ++v) {
+    const uint32_t scaled = v * (kLatticeNodes - 1);
+    const uint32_t below = scaled / 255 < kLatticeNodes - 2 ? scaled / 255 : kLatticeNodes - 2;
+    const uint32_t nearest = (scaled + 127) / 255;
+    t.redBelow[v] = below * kRedStride;
+    t.greenBelow[v] = below * kGreenStride;
+    t.blueBelow[v] = below * 3;
+    t.weight[v] = scaled - 255 * below;
+    t.redNearest[v] = nearest * kRedStride;
+    t.greenNearest[v] = nearest * kGreenStride;
+    t.blueNearest[v] = nearest * 3;
+  }
+  return t;
+}
+
+constexpr AxisTables kAxis = make_axis_tables();
+
+// a * (255 - w) + b * w, formed as a * 255 + (b - a) * w in wrapping unsigned arithmetic:
+// the true value lies in 0 ... 2^32 - 1, so the wrapped one equals it.
+inline uint32_t lerp255(uint32_t a, uint32_t b, uint32_t w) { return a * 255u + (b - a) * w; }
+
+// The divisions are by constants: the compiler turns them into a multiply and a shift.
+inline uint8_t round_cube(uint32_t sum) { return static_cast<uint8_t>((sum + kCube / 2) / kCube); }
+
+inline uint8_t round_255(uint32_t sum) { return static_cast<uint8_t>((sum + 127) / 255); }
+
+inline void trilinear_pixel(const uint8_t* lattice, const uint8_t* in, uint8_t* out) {
+  const uint8_t* n = lattice + kAxis.redBelow[in[0]] + kAxis.greenBelow[in[1]] + kAxis.blueBelow[in[2]];
+  const uint32_t wr = kAxis.weight[in[0]], wg = kAxis.weight[in[1]], wb = kAxis.weight[in[2]];
+  const uint8_t* g1 = n + kGreenStride;
+  const uint8_t* r1 = n + kRedStride;
+  const uint8_t* r1g1 = r1 + kGreenStride;
+  uint8_t result[3];
+  for (int c = 0; c < 3; ++c) {
+    const uint32_t low = lerp255(lerp255(n[c], n[c + 3], wb), lerp255(g1[c], g1[c + 3], wb), wg);
+    const uint32_t high = lerp255(lerp255(r1[c], r1[c + 3], wb), lerp255(r1g1[c], r1g1[c + 3], wb), wg);
+    result[c] = round_cube(lerp255(low, high, wr));
+  }
+  out[0] = result[0], out[1] = result[1], out[2] = result[2];
+  out[3] = in[3];
+}
+
+// The path steps first the axis of the largest weight and last that of the smallest; the
+// choices are selections, not branches, as random colours would mispredict them.
+inline void tetrahedral_pixel(const uint8_t* lattice, const uint8_t* in, uint8_t* out) {
+  const uint8_t* n0 = lattice + kAxis.redBelow[in[0]] + kAxis.greenBelow[in[1]] + kAxis.blueBelow[in[2]];
+  const uint32_t wr = kAxis.weight[in[0]], wg = kAxis.weight[in[1]], wb = kAxis.weight[in[2]];
+  const uint32_t w1 = std::max(wr, std::max(wg, wb));
+  const uint32_t w3 = std::min(wr, std::min(wg, wb));
+  const uint32_t w2 = wr + wg + wb - w1 - w3;
+  constexpr uint32_t kAll = kRedStride + kGreenStride + 3;
+  const uint32_t first = wr == w1 ? kRedStride : (wg == w1 ? kGreenStride : 3);
+  const uint32_t last = wb == w3 ? 3 : (wg == w3 ? kGreenStride : kRedStride);
+  const uint8_t* n1 = n0 + first;
+  const uint8_t* n2 = n0 + (kAll - last);
+  const uint8_t* n3 = n0 + kAll;
+  uint8_t result[3];
+  for (int c = 0; c < 3; ++c) {
+    result[c] = round_255(n0[c] * (255 - w1) + n1[c] * (w1 - w2) + n2[c] * (w2 - w3) + n3[c] * w3);
+  }
+  out[0] = result[0], out[1] = result[1], out[2] = result[2];
+  out[3] = in[3];
+}
+
+inline void nearest_pixel(const uint8_t* lattice, const uint8_t* in, uint8_t* out) {
+  const uint8_t* n = lattice + kAxis.redNearest[in[0]] + kAxis.greenNearest[in[1]] + kAxis.blueNearest[in[2]];
+  const uint8_t a = in[3];
+  out[0] = n[0], out[1] = n[1], out[2] = n[2];
+  out[3] = a;
+}
+
+}  // namespace
+
+void lattice_trilinear_run(const uint8_t* lattice, const uint8_t* src, uint8_t* dst, size_t count) {
+  for (size_t i = 0; i < count; ++i) trilinear_pixel(lattice, src + 4 * i, dst + 4 * i);
+}
+
+void lattice_tetrahedral_run(const uint8_t* lattice, const uint8_t* src, uint8_t* dst, size_t count) {
+  for (size_t i = 0; i < count; ++i) tetrahedral_pixel(lattice, src + 4 * i, dst + 4 * i);
+}
+
+void lattice_nearest_run(const uint8_t* lattice, const uint8_t* src, uint8_t* dst, size_t count) {
+  for (size_t i = 0; i < count; ++i) nearest_pixel(lattice, src + 4 * i, dst + 4 * i);
+}
