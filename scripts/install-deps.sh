@@ -11,6 +11,7 @@ packages=(
   libpng-dev libjpeg62-turbo-dev zlib1g-dev
   time
   libhwy-dev
+  ffmpeg
 )
 
 missing=()

@@ -19,8 +19,15 @@ struct FloatLattice {
   void resize(int red, int green, int blue);
 };
 
-// Tetrahedral interpolation at `position` (red, green, blue, each 0 ... 1, clamped),
-// node i of an axis of n nodes standing at i / (n - 1). The cell's corners are walked
-// from the lower one along the axis of the largest fraction first, then the next, so
-// a position on a node gives that node exactly.
-void sampleTetrahedral(const FloatLattice& lattice, const double position[3], double out[3]);
+// Where a position (0 ... 1, clamped) falls on an axis of `nodes` nodes, node i standing
+// at i / (nodes - 1): the node below and the fraction towards the next.
+struct AxisPoint {
+  int below = 0;
+  double fraction = 0.0;
+};
+AxisPoint locateOnAxis(double position, int nodes);
+
+// Tetrahedral interpolation at the point given per axis (red, green, blue). The cell's
+// corners are walked from the lower one along the axis of the largest fraction first,
+// then the next, so a point on a node gives that node exactly.
+void sampleTetrahedral(const FloatLattice& lattice, const AxisPoint point[3], double out[3]);

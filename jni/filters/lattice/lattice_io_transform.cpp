@@ -13,16 +13,55 @@ double within(double value, double low, double high) {
 }
 
 double curve_value(const LatticeCurve& curve, int channel, double value) {
-  const double p = within(value, curve.domainMin[channel], curve.domainMax[channel]) * (curve.size - 1);
-  const int below = std::min(static_cast<int>(p), curve.size - 2);
-  const double fraction = p - below;
-  const float* entry = &curve.rgb[3 * static_cast<size_t>(below) + channel];
-  return entry[0] * (1.0 - fraction) + entry[3] * fraction;
+  const AxisPoint point = locateOnAxis(within(value, curve.domainMin[channel], curve.domainMax[channel]), curve.size);
+  const float* entry = &curve.rgb[3 * static_cast<size_t>(point.below) + channel];
+  return entry[0] * (1.0 - point.fraction) + entry[3] * point.fraction;
 }
 
 unsigned char to_byte(double value) {
-  return static_cast<unsigned char>(std::lround(std::min(std::max(value, 0.0), 1.0) * 255.0));
+  return static_cast<unsigned char>(std::min(std::max(value, 0.0), 1.0) * 255.0 + 0.5);
 }
+
+// Node i of n along an axis stands at i / (n - 1); a single node at 0.
+double node_position(int i, int n) { return n > 1 ? static_cast<double>(i) / (n - 1) : 0.0; }
+
+// The transform is separable up to the lattice: each channel's curve and domain depend
+// on that channel alone. So each node position of an axis is mapped once, and only the
+// lattice lookup runs per node.
+class AxisSamples {
+ public:
+  AxisSamples(const LatticeTransform& transform, const int nodes[3]) : transform(transform) {
+    for (int c = 0; c < 3; ++c) {
+      points[c].resize(nodes[c]);
+      values[c].resize(nodes[c]);
+      for (int i = 0; i < nodes[c]; ++i) {
+        double value = node_position(i, nodes[c]);
+        if (transform.curve.size >= 2) value = curve_value(transform.curve, c, value);
+        values[c][i] = value;
+        const FloatLattice& lattice = transform.lattice;
+        if (!lattice.empty()) {
+          points[c][i] = locateOnAxis(within(value, transform.domainMin[c], transform.domainMax[c]), lattice.size[c]);
+        }
+      }
+    }
+  }
+
+  void at(int r, int g, int b, double out[3]) const {
+    if (transform.lattice.empty()) {
+      out[0] = values[0][r];
+      out[1] = values[1][g];
+      out[2] = values[2][b];
+      return;
+    }
+    const AxisPoint point[3] = {points[0][r], points[1][g], points[2][b]};
+    sampleTetrahedral(transform.lattice, point, out);
+  }
+
+ private:
+  const LatticeTransform& transform;
+  std::vector<AxisPoint> points[3];
+  std::vector<double> values[3];
+};
 
 }  // namespace
 
@@ -32,9 +71,9 @@ void LatticeTransform::evaluate(const double in[3], double out[3]) const {
     for (int c = 0; c < 3; ++c) value[c] = curve_value(curve, c, value[c]);
   }
   if (!lattice.empty()) {
-    double position[3];
-    for (int c = 0; c < 3; ++c) position[c] = within(value[c], domainMin[c], domainMax[c]);
-    sampleTetrahedral(lattice, position, value);
+    AxisPoint point[3];
+    for (int c = 0; c < 3; ++c) point[c] = locateOnAxis(within(value[c], domainMin[c], domainMax[c]), lattice.size[c]);
+    sampleTetrahedral(lattice, point, value);
   }
   for (int c = 0; c < 3; ++c) out[c] = value[c];
 }
@@ -55,22 +94,16 @@ void transformOfTable(FilterTable& table, LatticeTransform* transform) {
   }
 }
 
-namespace {
-
-// Node i of n along an axis stands at i / (n - 1); a single node at 0.
-double node_position(int i, int n) { return n > 1 ? static_cast<double>(i) / (n - 1) : 0.0; }
-
-}  // namespace
-
 void resampleTransform(const LatticeTransform& transform, int nodes, FloatLattice* out) {
   out->resize(nodes, nodes, nodes);
+  const int counts[3] = {nodes, nodes, nodes};
+  const AxisSamples samples(transform, counts);
   float* node = out->rgb.data();
   for (int b = 0; b < nodes; ++b) {
     for (int g = 0; g < nodes; ++g) {
       for (int r = 0; r < nodes; ++r, node += 3) {
-        const double in[3] = {node_position(r, nodes), node_position(g, nodes), node_position(b, nodes)};
         double value[3];
-        transform.evaluate(in, value);
+        samples.at(r, g, b, value);
         for (int c = 0; c < 3; ++c) node[c] = static_cast<float>(value[c]);
       }
     }
@@ -78,14 +111,17 @@ void resampleTransform(const LatticeTransform& transform, int nodes, FloatLattic
 }
 
 void bakeTransform(const LatticeTransform& transform, FilterTable& table) {
-  unsigned char* entry = table.getMap();
   const int steps[3] = {table.getStepR(), table.getStepG(), table.getStepB()};
-  for (int r = 0; r < steps[0]; ++r) {
+  const AxisSamples samples(transform, steps);
+  unsigned char* map = table.getMap();
+  // Red innermost, the order of the source lattice, so that neighbouring lookups share
+  // its cache lines; the table's entries are written where they belong (blue fastest).
+  for (int b = 0; b < steps[2]; ++b) {
     for (int g = 0; g < steps[1]; ++g) {
-      for (int b = 0; b < steps[2]; ++b, entry += 3) {
-        const double in[3] = {node_position(r, steps[0]), node_position(g, steps[1]), node_position(b, steps[2])};
+      for (int r = 0; r < steps[0]; ++r) {
         double value[3];
-        transform.evaluate(in, value);
+        samples.at(r, g, b, value);
+        unsigned char* entry = map + 3 * ((static_cast<size_t>(r) * steps[1] + g) * steps[2] + b);
         for (int c = 0; c < 3; ++c) entry[c] = to_byte(value[c]);
       }
     }
