@@ -1,5 +1,6 @@
 // Every CPU filter through a CPU engine on a 4096 x 4096 (memory-bound) and a 1920 x 1080
-// (cache-resident) RGBA image, single-threaded, with two baselines in the same run: memcpy
+// (cache-resident) RGBA image, single-threaded (and at 4096 x 4096 also on 4 and 8 of the
+// engine's threads, timed in real time), with two baselines in the same run: memcpy
 // of the same bytes (the copy limit) and a frozen plain scalar 256-entry table loop (a
 // steady yardstick on a noisy machine). Read each filter as a ratio to memcpy of the same
 // size, from the min and the median of repetitions; bench/ratios.py prints them from the
@@ -15,8 +16,8 @@
 
 #include "bench_support.h"
 #include "common/filter.h"
-#include "engine/render_engine.h"
 #include "common/render_object.h"
+#include "engine/render_engine.h"
 #include "lattice/filter_table.h"
 #include "simd/simd_targets.h"
 
@@ -66,8 +67,9 @@ struct FilterRun {
   bool random = false;                                // on a random image instead of the smooth one
 };
 
-void BM_Filter(benchmark::State& state, FilterRun run, Size size) {
+void BM_Filter(benchmark::State& state, FilterRun run, Size size, int threads) {
   RenderEngine engine("/tmp/render_engine_bench", kRenderTypeCPU);
+  engine.setCpuThreads(threads);
   std::unique_ptr<Filter> filter(static_cast<Filter*>(engine.createFilter(run.name)));
   if (filter == nullptr) {
     state.SkipWithError("filter not registered");
@@ -83,6 +85,7 @@ void BM_Filter(benchmark::State& state, FilterRun run, Size size) {
   std::vector<uint8_t> target(source.size(), 1);
   RenderObject src(kRenderTypeCPU, source.data(), size.width, size.height, kDepthRGBA);
   RenderObject dst(kRenderTypeCPU, target.data(), size.width, size.height, kDepthRGBA);
+  filter->process(&src, &dst);  // makes the engine's threads and any tables outside the timing
   for (auto _ : state) {
     filter->process(&src, &dst);
     benchmark::ClobberMemory();
@@ -112,13 +115,17 @@ const FilterRun kRuns[] = {
 constexpr Size kCountedSize{512, 512};
 constexpr int kCountedRuns = 4;
 
+// Threaded runs on the memory-bound size only, named "<filter>/threads:N/4096x4096".
+constexpr Size kThreadedSize{4096, 4096};
+constexpr int kThreadCounts[] = {4, 8};
+
 const bool gRegistered = [] {
   // The CPU filters write their step lines at error priority: keep them off stderr.
   setenv("RENDER_ENGINE_LOG", "off", 0);
   benchmark::AddCustomContext("simd_target", simd_dispatched_target());
   for (const FilterRun& run : kRuns) {
     const std::string name = std::string(run.name) + (run.random ? "/random/" : "/") + bench::size_label(kCountedSize);
-    benchmark::RegisterBenchmark(name.c_str(), BM_Filter, run, kCountedSize)->Iterations(kCountedRuns);
+    benchmark::RegisterBenchmark(name.c_str(), BM_Filter, run, kCountedSize, 1)->Iterations(kCountedRuns);
   }
   for (Size size : bench::kSizes) {
     benchmark::RegisterBenchmark(("memcpy/" + bench::size_label(size)).c_str(), BM_Memcpy, size)
@@ -127,7 +134,17 @@ const bool gRegistered = [] {
         ->Unit(benchmark::kMillisecond);
     for (const FilterRun& run : kRuns) {
       const std::string name = std::string(run.name) + (run.random ? "/random/" : "/") + bench::size_label(size);
-      benchmark::RegisterBenchmark(name.c_str(), BM_Filter, run, size)->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark(name.c_str(), BM_Filter, run, size, 1)->Unit(benchmark::kMillisecond);
+    }
+  }
+  // The same on the engine's threads, against the single-threaded runs and memcpy above.
+  for (int threads : kThreadCounts) {
+    for (const FilterRun& run : kRuns) {
+      const std::string name = std::string(run.name) + (run.random ? "/random" : "") +
+                               "/threads:" + std::to_string(threads) + "/" + bench::size_label(kThreadedSize);
+      benchmark::RegisterBenchmark(name.c_str(), BM_Filter, run, kThreadedSize, threads)
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime();
     }
   }
   return true;

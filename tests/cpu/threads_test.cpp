@@ -30,6 +30,8 @@ const ThreadCase kCases[] = {
     {"HalationFilter", {{"mScale", 1.2f}}},
     {"BackgroundBlurFilter", {{"mScale", 0.15f}}, true},
     {"TimeTunnelFilter", {{"mCenterX", 0.4f}, {"mRadius", 0.6f}}},
+    {"TimeTunnelFilter", {}},  // most pixels land on a rim that several bands write
+    {"TimeTunnelFilter", {{"mRadius", 0.05f}, {"mCenterX", 1.0f}, {"mCenterY", 1.0f}}},
     {"DistortedFilter", {{"mCenterX", 0.3f}, {"mCenterY", 0.6f}, {"mRadius", 0.7f}}},
     {"ExtrusionFilter", {{"mCenterX", 0.7f}, {"mCenterY", 0.2f}, {"mStrength", 0.3f}}},
     {"ExtrusionFilter", {{"mStrength", -0.25f}}},
@@ -113,7 +115,7 @@ TEST(CpuThreads, CountsOutsideTheRangeAndOtherEnginesAreRefused) {
 // threads: one of them waits for none and still gives its own bytes.
 TEST(CpuThreads, FiltersOutliveTheEngineAndShareItsThreads) {
   const Image source = randomImage(300, 200, 3);
-  const ThreadCase& swirl = kCases[8];
+  const ThreadCase& swirl = kCases[10];
   const ThreadCase& halation = kCases[5];
   const Image swirled = runOn(1, swirl, source, source, false);
   const Image halated = runOn(1, halation, source, source, false);
