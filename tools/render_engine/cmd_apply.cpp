@@ -14,6 +14,7 @@
 
 #include "arguments.h"
 #include "blur.h"
+#include "chain_filter.h"
 #include "commands.h"
 #include "filter_setup.h"
 #include "image_io.h"
@@ -38,6 +39,7 @@ constexpr int kMaxJobs = 64;
 // What the command line asks for, parsed.
 struct Settings {
   FilterRequest request;
+  std::vector<FilterRequest> chained;  // the filters of further --filter options, in order
   std::optional<Roi> roi;
   ReadOptions read;
   WriteOptions write;
@@ -51,6 +53,19 @@ struct Settings {
 struct Worker {
   std::unique_ptr<Runner> runner;
   ReadyFilter ready;  // declared after the runner: a GLES filter goes before its context
+  std::vector<ReadyFilter> chained;
+  FilterPtr passThrough;
+  std::unique_ptr<ChainFilter> chain;  // over ready and chained, when there are chained filters
+
+  Filter* filter() const { return chain ? static_cast<Filter*>(chain.get()) : ready.filter.get(); }
+  std::string name() const { return filter()->getName(); }
+  std::string parameterSummary() const {
+    std::string summary = ready.parameterSummary;
+    for (const ReadyFilter& next : chained) {
+      if (!next.parameterSummary.empty()) summary += (summary.empty() ? "" : "; ") + next.parameterSummary;
+    }
+    return summary;
+  }
 };
 
 struct Outcome {
@@ -65,22 +80,77 @@ int available_cores() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
-Status parse_settings(const Arguments& parsed, Settings* settings) {
-  FilterRequest& request = settings->request;
-  request.name = parsed.get("filter");
-  if (parsed.has("backend")) {
-    Backend backend;
-    const Status status = parseBackend(parsed.get("backend"), &backend);
-    if (!status.ok()) return status;
-    request.backend = backend;
+bool is_option(const std::string& arg, const char* name, char shortName) {
+  const std::string full = std::string("--") + name;
+  return arg == full || arg.rfind(full + "=", 0) == 0 || arg == std::string("-") + shortName;
+}
+
+bool takes_next(const std::string& arg) { return arg.find('=') == std::string::npos; }
+
+// Takes every --filter after the first out of `args`, each with the --param and --table
+// options right after it, which belong to that filter; what is left is the first filter's.
+std::vector<std::string> split_chained(const std::vector<std::string>& args,
+                                       std::vector<std::vector<std::string>>* chained) {
+  std::vector<std::string> rest;
+  bool seenFilter = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--") {
+      rest.insert(rest.end(), args.begin() + static_cast<long>(i), args.end());
+      break;
+    }
+    if (!is_option(args[i], "filter", 'f') || !seenFilter) {
+      seenFilter = seenFilter || is_option(args[i], "filter", 'f');
+      rest.push_back(args[i]);
+      if ((is_option(args[i], "filter", 'f') || is_option(args[i], "param", 'p') || is_option(args[i], "table", 't')) &&
+          takes_next(args[i]) && i + 1 < args.size()) {
+        rest.push_back(args[++i]);
+      }
+      continue;
+    }
+    std::vector<std::string> segment;
+    do {
+      segment.push_back(args[i]);
+      if (takes_next(args[i]) && i + 1 < args.size()) segment.push_back(args[++i]);
+      ++i;
+    } while (i < args.size() && (is_option(args[i], "param", 'p') || is_option(args[i], "table", 't')));
+    --i;
+    chained->push_back(segment);
   }
+  return rest;
+}
+
+Status parse_request(const Arguments& parsed, std::optional<Backend> backend, FilterRequest* request) {
+  request->name = parsed.get("filter");
+  request->backend = backend;
   for (const std::string& param : parsed.all("param")) {
     const size_t equals = param.find('=');
     if (equals == std::string::npos || equals == 0)
       return Status::usage("--param takes NAME=VALUE, not \"" + param + "\"");
-    request.params.emplace_back(param.substr(0, equals), param.substr(equals + 1));
+    request->params.emplace_back(param.substr(0, equals), param.substr(equals + 1));
   }
-  if (parsed.has("table")) request.table = parsed.get("table");
+  if (parsed.has("table")) request->table = parsed.get("table");
+  return Status();
+}
+
+Status parse_settings(const Arguments& parsed, const std::vector<std::vector<std::string>>& chained,
+                      Settings* settings) {
+  std::optional<Backend> backend;
+  if (parsed.has("backend")) {
+    Backend named;
+    const Status status = parseBackend(parsed.get("backend"), &named);
+    if (!status.ok()) return status;
+    backend = named;
+  }
+  Status parsedRequest = parse_request(parsed, backend, &settings->request);
+  for (const std::vector<std::string>& segment : chained) {
+    Arguments next;
+    if (parsedRequest.ok()) parsedRequest = parseArguments(segment, kOptions, &next);
+    settings->chained.emplace_back();
+    if (parsedRequest.ok()) parsedRequest = parse_request(next, backend, &settings->chained.back());
+  }
+  if (!parsedRequest.ok()) return parsedRequest;
+  if (!settings->chained.empty() && parsed.has("roi"))
+    return Status::usage("--roi applies to one --filter, not a chain");
   if (parsed.has("roi")) {
     Roi roi;
     const Status status = parseRoi(parsed.get("roi"), &roi);
@@ -108,11 +178,39 @@ Status parse_settings(const Arguments& parsed, Settings* settings) {
   return Status();
 }
 
+// The filters of the further --filter options, each on the first one's back end, and the
+// chain over all of them.
+Status chain_filters(const Settings& settings, const CatalogueEntry& entry, Worker* worker) {
+  std::vector<Filter*> filters = {worker->ready.filter.get()};
+  for (const FilterRequest& request : settings.chained) {
+    FilterRequest onBackend = request;
+    if (!onBackend.backend) onBackend.backend = entry.backend;
+    const CatalogueEntry* next = nullptr;
+    Status status = resolveEntry(onBackend, &next);
+    if (!status.ok()) return status;
+    if (composesTwoImages(*next) || composesTwoImages(entry))
+      return Status::usage("BackgroundBlurFilter composes two images and runs alone, not in a chain");
+    worker->chained.emplace_back();
+    status = prepareFilter(onBackend, *next, *worker->runner, &worker->chained.back());
+    if (!status.ok()) return status;
+    filters.push_back(worker->chained.back().filter.get());
+  }
+  if (entry.backend == Backend::kGLES) {
+    Status status;
+    worker->passThrough = worker->runner->createFilter("NoneFilter", &status);
+    if (!worker->passThrough) return status;
+  }
+  worker->chain = std::make_unique<ChainFilter>(entry.backend, filters, worker->passThrough.get());
+  return Status();
+}
+
 Status make_worker(const Settings& settings, const CatalogueEntry& entry, int cpuThreads, Worker* worker) {
   Status status;
   worker->runner = entry.backend == Backend::kGLES ? makeGlesRunner(&status) : makeCpuRunner(cpuThreads);
   if (!worker->runner) return status;
-  return prepareFilter(settings.request, entry, *worker->runner, &worker->ready);
+  status = prepareFilter(settings.request, entry, *worker->runner, &worker->ready);
+  if (!status.ok() || settings.chained.empty()) return status;
+  return chain_filters(settings, entry, worker);
 }
 
 // The far image of a filter that composes two: --background, or the input blurred.
@@ -156,7 +254,7 @@ Outcome run_one(Worker& worker, const Settings& settings, const std::string& inp
   }
   Image result;
   RunImages images{image, composes ? &far : nullptr, needsBlankTarget(*worker.ready.entry)};
-  outcome.status = worker.runner->run(worker.ready.filter.get(), images, roi, &result, &outcome.filterSeconds);
+  outcome.status = worker.runner->run(worker.filter(), images, roi, &result, &outcome.filterSeconds);
   if (!outcome.status.ok()) {
     outcome.status = Status::failure(input + ": " + outcome.status.message());
     return outcome;
@@ -256,7 +354,7 @@ int apply_directory(const Settings& settings, std::vector<Worker>& workers, cons
   if (error) return report(Status::failure("cannot make " + outputDir.string() + ": " + error.message()));
 
   const auto start = std::chrono::steady_clock::now();
-  Progress progress("apply " + std::string(entry.name), images.size());
+  Progress progress("apply " + workers.front().name(), images.size());
   Batch batch(settings, images, outputDir, progress);
   std::vector<std::thread> threads;
   for (size_t w = 1; w < workers.size(); ++w) threads.emplace_back([&batch, &workers, w] { batch.work(workers[w]); });
@@ -264,9 +362,9 @@ int apply_directory(const Settings& settings, std::vector<Worker>& workers, cons
   for (std::thread& thread : threads) thread.join();
   progress.clear();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("%s (%s, %s): %s (the filter alone: %.3f s)\n", entry.name, backendName(entry.backend),
-              countOf(workers.size(), "worker").c_str(), runSummary(batch.written, batch.pixels / 1e6, seconds).c_str(),
-              batch.filterSeconds);
+  std::printf("%s (%s, %s): %s (the filter alone: %.3f s)\n", workers.front().name().c_str(),
+              backendName(entry.backend), countOf(workers.size(), "worker").c_str(),
+              runSummary(batch.written, batch.pixels / 1e6, seconds).c_str(), batch.filterSeconds);
   if (batch.written != images.size()) {
     std::printf("%zu of %zu images failed; nothing was written for them\n", images.size() - batch.written,
                 images.size());
@@ -310,8 +408,9 @@ void protect_named_inputs(Settings* settings) {
 }  // namespace
 
 int runApply(const std::vector<std::string>& args) {
+  std::vector<std::vector<std::string>> chained;
   Arguments parsed;
-  Status status = parseArguments(args, kOptions, &parsed);
+  Status status = parseArguments(split_chained(args, &chained), kOptions, &parsed);
   if (!status.ok()) return report(status);
   if (!parsed.has("filter"))
     return report(Status::usage("apply needs --filter NAME ('render-engine list' shows them)"));
@@ -320,7 +419,7 @@ int runApply(const std::vector<std::string>& args) {
                                 countOf(parsed.positionals.size(), "path")));
   }
   Settings settings;
-  status = parse_settings(parsed, &settings);
+  status = parse_settings(parsed, chained, &settings);
   if (!status.ok()) return report(status);
   protect_named_inputs(&settings);
 
@@ -360,8 +459,8 @@ int runApply(const std::vector<std::string>& args) {
   Worker& worker = workers.front();
   const Outcome outcome = apply_one(worker, settings, input.string(), output.string());
   if (!outcome.status.ok()) return report(outcome.status);
-  std::printf("%s (%s%s%s): wrote %s (the filter ran %.2f ms)\n", entry->name, backendName(entry->backend),
-              worker.ready.parameterSummary.empty() ? "" : ", ", worker.ready.parameterSummary.c_str(),
-              output.string().c_str(), outcome.filterSeconds * 1e3);
+  const std::string summary = worker.parameterSummary();
+  std::printf("%s (%s%s%s): wrote %s (the filter ran %.2f ms)\n", worker.name().c_str(), backendName(entry->backend),
+              summary.empty() ? "" : ", ", summary.c_str(), output.string().c_str(), outcome.filterSeconds * 1e3);
   return kExitOk;
 }
