@@ -198,10 +198,16 @@ bool FilterChain::processCPU(RenderObject* source, RenderObject* target) {
 }
 
 bool FilterChain::prepareWorkBuffer(int width, int height) {
+  if (workBuffer != nullptr && workBuffer->getWidth() == width && workBuffer->getHeight() == height) {
+    return workBuffer->getPixels() != nullptr;
+  }
   if (workBuffer == nullptr) {
     workBuffer.reset(new (std::nothrow) RenderObject(kRenderTypeCPU, width, height));
     if (workBuffer == nullptr) return false;
   }
   workBuffer->setSize(width, height);
-  return workBuffer->getPixels() != nullptr;
+  if (workBuffer->getPixels() == nullptr) return false;
+  // A new buffer starts blank, as a new bitmap does, for filters that leave pixels alone.
+  std::memset(workBuffer->getPixels(), 0, pixel_bytes(workBuffer.get()));
+  return true;
 }
