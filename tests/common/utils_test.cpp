@@ -98,4 +98,26 @@ TEST(Rect, ExtremeEdgesDoNotOverflow) {
   EXPECT_FALSE(r.isEmpty());
 }
 
+// A region given by origin and size: far edges past the int range are held at its ends.
+TEST(Rect, SizeOfARegionSaturatesItsFarEdges) {
+  struct Case {
+    int x, y, width, height;
+    int right, bottom;
+  } cases[] = {
+      {10, 20, 30, 40, 40, 60},
+      {INT32_MAX, 0, 1, 1, INT32_MAX, 1},
+      {INT32_MAX - 1, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX},
+      {INT32_MIN, INT32_MIN, -1, -5, INT32_MIN, INT32_MIN},
+      {-5, 0, INT32_MIN, 2, INT32_MIN, 2},
+  };
+  for (const Case& c : cases) {
+    Rect r;
+    r.setFromSize(c.x, c.y, c.width, c.height);
+    EXPECT_EQ(r.getLeft(), c.x);
+    EXPECT_EQ(r.getTop(), c.y);
+    EXPECT_EQ(r.getRight(), c.right) << c.x << " + " << c.width;
+    EXPECT_EQ(r.getBottom(), c.bottom) << c.y << " + " << c.height;
+  }
+}
+
 }  // namespace

@@ -62,6 +62,15 @@ class LogLinesTest {
     expected.put("getName", List.of(debug("android_com_kestu_media_filter_entry_get_name")));
     expected.put("releaseFilter", List.of(debug("android_com_kestu_media_filter_entry_release")));
     expected.put("filterTables", List.of());
+    // What the natives refuse, they log.
+    expected.put("refusals",
+        List.of(debug("android_com_kestu_media_filter_entry_set_parameters_long"),
+            "E/filter_engine: FilterTable: \"FilterTable\" refused: not a live FilterTable",
+            debug("android_com_kestu_media_filter_entry_set_parameters_long"),
+            "E/filter_engine: BrightnessFilter: \"mScale\" refused: the parameter is a float, the value a long",
+            debug("android_com_kestu_media_filter_entry_set_parameters_float"),
+            "E/filter_engine: BrightnessFilter: \"mScale\" refused: NaN or infinite",
+            "E/filter_engine: FilterTable.nativeFilterTableRelease refused: 0x1234 is not a live FilterTable"));
     Map<String, List<String>> actual = new LinkedHashMap<>();
     for (String call : expected.keySet()) {
       actual.put(call, linesByCall.get(call));

@@ -56,6 +56,20 @@ public final class LogScenarioMain {
       FilterTable.nativeFilterTableRelease(table);
       FilterTable.nativeFilterTableCreate(0, 2, 2);
     });
+    calls.put("refusals", () -> {
+      try (RenderEngine engine = RenderEngine.cpu("")) {
+        long lattice = FilterEntry.nativeCreate(engine, "FilterTable");
+        long brightness = FilterEntry.nativeCreate(engine, "BrightnessFilter");
+        System.err.println("@@ refusals");
+        FilterEntry.nativeSetParametersLong(lattice, "FilterTable", 0x1234);
+        FilterEntry.nativeSetParametersLong(brightness, "mScale", 1);
+        FilterEntry.nativeSetParametersFloat(brightness, "mScale", Float.NaN);
+        FilterTable.nativeFilterTableRelease(0x1234);
+        System.err.println("@@ refusals done");
+        FilterEntry.nativeRelease(lattice);
+        FilterEntry.nativeRelease(brightness);
+      }
+    });
     return calls;
   }
 

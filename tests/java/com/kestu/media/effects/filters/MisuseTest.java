@@ -26,16 +26,20 @@ import org.junit.jupiter.params.provider.MethodSource;
 class MisuseTest {
   private static RenderEngine cpu;
   private static RenderEngine gles;
+  // Made with the context, resized on a thread without it.
+  private static RenderObject glesImage;
 
   @BeforeAll
   static void createEngines() {
     Fixtures.requireGl();
     cpu = RenderEngine.cpu("");
     gles = RenderEngine.gles("");
+    glesImage = gles.createRenderObject(2, 2);
   }
 
   @AfterAll
   static void closeEngines() {
+    glesImage.close();
     cpu.close();
     gles.close();
   }
@@ -197,7 +201,9 @@ class MisuseTest {
         misuse("a GLES image made without a context", IllegalStateException.class,
             () -> gles.createRenderObject(4, 4), "no current GL context"),
         misuse("a GLES image from a bitmap without a context", IllegalStateException.class,
-            () -> gles.wrapBitmap(Fixtures.randomBitmap(2, 2, 3)), "no current GL context"));
+            () -> gles.wrapBitmap(Fixtures.randomBitmap(2, 2, 3)), "no current GL context"),
+        misuse("a GLES image resized without a context", IllegalStateException.class,
+            () -> glesImage.setSize(3, 3), "no current GL context"));
   }
 
   private static void assertRefused(Class<? extends Throwable> expected, Executable call, String[] words) {
