@@ -43,9 +43,9 @@ jlong native_create(JNIEnv* env, jclass, jobject engineObject, jstring name) {
 }
 
 const char* type_name(int type) {
-  static constexpr const char* kNames[] = {"no parameter",     "a boolean", "a boolean array", "an integer",
-                                           "an integer array", "a float",   "a float array",   "a double",
-                                           "a double array",   "a long"};
+  static constexpr const char* kNames[] = {
+      "none",    "a boolean",     "a boolean array", "an integer",     "an integer array",
+      "a float", "a float array", "a double",        "a double array", "a long"};
   return type >= 0 && type < static_cast<int>(std::size(kNames)) ? kNames[type] : "of an unknown type";
 }
 
@@ -54,6 +54,10 @@ const char* type_name(int type) {
 bool takes_type(Filter* filter, const char* name, int setterType) {
   const int type = filter->getParameterType(name);
   if (type == setterType) return true;
+  if (type == kParamNone) {
+    ENGINE_LOG(kLogError, "%s: \"%s\" refused: no such parameter", filter->getName(), name);
+    return false;
+  }
   ENGINE_LOG(kLogError, "%s: \"%s\" refused: the parameter is %s, the value %s", filter->getName(), name,
              type_name(type), type_name(setterType));
   return false;

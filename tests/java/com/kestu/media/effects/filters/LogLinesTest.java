@@ -70,6 +70,8 @@ class LogLinesTest {
             "E/filter_engine: BrightnessFilter: \"mScale\" refused: the parameter is a float, the value a long",
             debug("android_com_kestu_media_filter_entry_set_parameters_float"),
             "E/filter_engine: BrightnessFilter: \"mScale\" refused: NaN or infinite",
+            debug("android_com_kestu_media_filter_entry_set_parameters_float"),
+            "E/filter_engine: BrightnessFilter: \"mScal\" refused: no such parameter",
             "E/filter_engine: FilterTable.nativeFilterTableRelease refused: 0x1234 is not a live FilterTable"));
     Map<String, List<String>> actual = new LinkedHashMap<>();
     for (String call : expected.keySet()) {

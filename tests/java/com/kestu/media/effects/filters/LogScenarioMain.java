@@ -64,6 +64,7 @@ public final class LogScenarioMain {
         FilterEntry.nativeSetParametersLong(lattice, "FilterTable", 0x1234);
         FilterEntry.nativeSetParametersLong(brightness, "mScale", 1);
         FilterEntry.nativeSetParametersFloat(brightness, "mScale", Float.NaN);
+        FilterEntry.nativeSetParametersFloat(brightness, "mScal", 1);
         FilterTable.nativeFilterTableRelease(0x1234);
         System.err.println("@@ refusals done");
         FilterEntry.nativeRelease(lattice);
