@@ -12,6 +12,10 @@ packages=(
   time
   libhwy-dev
   ffmpeg
+  # The Android targets: clang and lld as in the NDK, the cross sysroots, and qemu-user with
+  # Debian's arm64 libraries (multiarch) for running the arm64 build.
+  clang lld qemu-user g++-aarch64-linux-gnu
+  libc6:arm64 libstdc++6:arm64 libgcc-s1:arm64 libgtest-dev:arm64 libhwy-dev:arm64
 )
 
 missing=()
@@ -26,5 +30,13 @@ if [ "$(id -u)" -ne 0 ]; then
   sudo_cmd=(sudo)
 fi
 export DEBIAN_FRONTEND=noninteractive
+# Packages named <package>:<arch> come from a foreign architecture that dpkg must know.
+for package in "${missing[@]}"; do
+  case "$package" in
+    *:*) architecture=${package#*:}
+      dpkg --print-foreign-architectures | grep -qx "$architecture" ||
+        "${sudo_cmd[@]}" dpkg --add-architecture "$architecture" ;;
+  esac
+done
 "${sudo_cmd[@]}" apt-get update -q -o DPkg::Lock::Timeout=600
 "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends -o DPkg::Lock::Timeout=600 "${missing[@]}"

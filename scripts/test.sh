@@ -11,6 +11,7 @@ ci_jobs=(
   release
   sanitize
   tsan
+  arm64
 )
 
 passed=0

@@ -3,40 +3,15 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "common/gles.h"
-#include "common/gles_utils.h"
 #include "common/render_type.h"
 
 namespace {
 
-constexpr const char* kFile = "jni/filters/common/render_object";
-
-#define CHECK_GL(name) checkGLErrorDetail(kFile, __LINE__, name)
-
-// The GL format of a depth, or 0 when the depth has no texture storage.
-GLenum format_of(int depth) {
-  switch (depth) {
-    case kDepthRGBA:
-      return GL_RGBA;
-    case kDepthRGB:
-      return GL_RGB;
-    case kDepthLuminance:
-      return GL_LUMINANCE;
-    default:
-      return 0;
-  }
-}
-
-void set_standard_parameters(GLenum target) {
-  glTexParameterf(target, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameterf(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(target, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(target, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  CHECK_GL("glTexParameterf");
-}
+// Without the GLES back end there is no texture storage: a GLES render object holds nothing.
+constexpr bool kTextures = RENDER_ENGINE_GLES;
 
 int kind_of(int renderType) {
-  if (renderType == kRenderTypeGLES) return kKindTexture;
+  if (renderType == kRenderTypeGLES) return kTextures ? kKindTexture : kKindNone;
   if (renderType == kRenderTypeCPU) return kKindPixels;
   return kKindNone;
 }
@@ -55,7 +30,7 @@ RenderObject::RenderObject(int renderType, int w, int h)
     : pixels(nullptr), ownsPixels(false), texture(0), target(0), type(kind_of(renderType)), width(w), height(h),
       depth(kDepthRGBA), pixelBytes(0) {
   if (type == kKindTexture) {
-    createTexture(nullptr);
+    if constexpr (kTextures) createTexture(nullptr);
   } else if (type == kKindPixels) {
     allocateOwnedBuffer();
   }
@@ -65,7 +40,7 @@ RenderObject::RenderObject(int renderType, void* data, int w, int h, RenderObjec
     : pixels(nullptr), ownsPixels(false), texture(0), target(0), type(kind_of(renderType)), width(w), height(h),
       depth(d), pixelBytes(0) {
   if (type == kKindTexture) {
-    createTexture(data);
+    if constexpr (kTextures) createTexture(data);
   } else if (type == kKindPixels) {
     pixels = data;
     pixelBytes = data == nullptr ? 0 : buffer_bytes(width, height, depth);
@@ -76,39 +51,13 @@ RenderObject::RenderObject(int renderType, unsigned int existingTexture, unsigne
     : pixels(nullptr), ownsPixels(false), texture(existingTexture), target(existingTarget),
       type(kind_of(renderType)), width(w), height(h), depth(kDepthRGBA), pixelBytes(0) {
   if (type == kKindTexture) {
-    glBindTexture(target, texture);
-    CHECK_GL("glBindTexture");
-    set_standard_parameters(target);
-    glBindTexture(target, 0);
-    CHECK_GL("glBindTexture");
+    if constexpr (kTextures) adoptTexture();
   } else if (type == kKindPixels) {
     allocateOwnedBuffer();
   }
 }
 
 RenderObject::~RenderObject() { release(); }
-
-void RenderObject::createTexture(const void* data) {
-  target = GL_TEXTURE_2D;
-  glGenTextures(1, &texture);
-  CHECK_GL("glGenTextures");
-  glBindTexture(target, texture);
-  CHECK_GL("glBindTexture");
-  specifyStorage(data);
-  set_standard_parameters(target);
-  glBindTexture(target, 0);
-  CHECK_GL("glBindTexture");
-}
-
-void RenderObject::specifyStorage(const void* data) {
-  const GLenum format = format_of(depth);
-  if (format == 0) return;
-  // Rows of RGB and luminance tables are packed without gaps.
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(target, 0, static_cast<GLint>(format), width, height, 0, format, GL_UNSIGNED_BYTE, data);
-  CHECK_GL("glTexImage2D");
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-}
 
 void RenderObject::allocateOwnedBuffer() {
   ownsPixels = true;
@@ -122,12 +71,7 @@ void RenderObject::setSize(int w, int h) {
   width = w;
   height = h;
   if (type == kKindTexture) {
-    glBindTexture(target, texture);
-    CHECK_GL("glBindTexture");
-    specifyStorage(nullptr);
-    set_standard_parameters(target);
-    glBindTexture(target, 0);
-    CHECK_GL("glBindTexture");
+    if constexpr (kTextures) storeTexture(nullptr);
   } else if (type == kKindPixels && ownsPixels) {
     std::free(pixels);
     allocateOwnedBuffer();

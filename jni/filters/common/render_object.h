@@ -51,8 +51,11 @@ class RE_EXPORT RenderObject {
   void release();
 
  private:
+  // Texture storage, in the GLES build only.
   void createTexture(const void* data);
+  void storeTexture(const void* data);
   void specifyStorage(const void* data);
+  void adoptTexture();
   void allocateOwnedBuffer();
 
   void* pixels;

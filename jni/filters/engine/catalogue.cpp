@@ -17,6 +17,7 @@
 #include "cpu/saturation_filter_rs.h"
 #include "cpu/temperature_filter_rs.h"
 #include "cpu/time_tunnel_filter_rs.h"
+#if RENDER_ENGINE_GLES
 #include "gles/filter_table_gles.h"
 #include "gles/fx_filter_gles.h"
 #include "gles/image_filter_gles.h"
@@ -55,10 +56,13 @@
 #include "gles/multiple8_filter_gles.h"
 #include "gles/multiple9_filter_gles.h"
 #include "gles/saturation_filter_gles.h"
+#endif
 
 namespace {
 
+// A build without the GLES back end registers the CPU filters only.
 const CatalogueEntry kCatalogue[] = {
+#if RENDER_ENGINE_GLES
     {Backend::kGLES, "NoneFilter", createNoneFilterGL, kNoParameters, "draws the source unchanged"},
     {Backend::kGLES, "SaturationFilter", createSaturationFilterGL, parameterList(SaturationFilterGL::kParameters),
      "moves every channel away from the luma (or towards it) by 1 + scale"},
@@ -130,6 +134,7 @@ const CatalogueEntry kCatalogue[] = {
      "toy camera: S-shaped tone table, saturation +46 %, shifted towards blue"},
     {Backend::kGLES, "Ky5VignetteFilterGL", createKy5VignetteFilterGL, parameterList(LookFilterGL::kParameters),
      "darkened corners (vignette) and saturation +57 %"},
+#endif
     {Backend::kCPU, "NoneFilter", createNoneFilterRS, kNoParameters, "copies the source unchanged"},
     {Backend::kCPU, "BrightnessFilter", createBrightnessFilterRS, parameterList(BrightnessFilterRS::kParameters),
      "brightness by a power curve of the levels"},
@@ -154,8 +159,10 @@ const CatalogueEntry kCatalogue[] = {
      "mirrors the larger side of a column (and a row) onto the smaller side"},
     {Backend::kCPU, "TemperatureFilter", createTemperatureFilterRS, parameterList(TemperatureFilterRS::kParameters),
      "colour temperature: warmer or cooler mid-tones"},
+#if RENDER_ENGINE_GLES
     {Backend::kGLES, "FilterTable", createFilterTableGL, parameterList(FilterTableGL::kParameters),
      "recolours through a 64 x 64 x 64 colour lattice (a look or a .cube file), trilinearly"},
+#endif
 };
 
 PlugNode* gRegisteredNodes[std::size(kCatalogue)];
@@ -188,7 +195,12 @@ const CatalogueEntry* findCatalogueEntry(Backend backend, const char* name) {
 }
 
 ParameterList baseParameters(Backend backend) {
-  return backend == Backend::kGLES ? parameterList(ImageFilterGL::kParameters) : kNoParameters;
+  if (backend != Backend::kGLES) return kNoParameters;
+#if RENDER_ENGINE_GLES
+  return parameterList(ImageFilterGL::kParameters);
+#else
+  return kNoParameters;
+#endif
 }
 
 const ParameterSpec* findParameterSpec(const CatalogueEntry& entry, const char* name) {

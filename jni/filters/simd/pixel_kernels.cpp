@@ -172,26 +172,30 @@ HWY_EXPORT(ReversePixels);
 
 }  // namespace render_engine_simd
 
+// Without run-time dispatch (arm64 with this Highway) the call is N_NEON::Function, named
+// from here.
+using namespace render_engine_simd;
+
 void channel_tables(const unsigned char* source, unsigned char* target, int64_t count, const unsigned char* red,
                     const unsigned char* green, const unsigned char* blue) {
-  HWY_DYNAMIC_DISPATCH(render_engine_simd::ChannelTables)(source, target, count, red, green, blue);
+  HWY_DYNAMIC_DISPATCH(ChannelTables)(source, target, count, red, green, blue);
 }
 
 void saturation_pixels(const unsigned char* source, unsigned char* target, int64_t count, float factor) {
-  HWY_DYNAMIC_DISPATCH(render_engine_simd::Saturation)(source, target, count, factor);
+  HWY_DYNAMIC_DISPATCH(Saturation)(source, target, count, factor);
 }
 
 void halation_rows(const unsigned char* source, unsigned char* target, int width, int height, int firstRow, int endRow,
                    float scale) {
-  HWY_DYNAMIC_DISPATCH(render_engine_simd::HalationRows)(source, target, width, height, firstRow, endRow, scale);
+  HWY_DYNAMIC_DISPATCH(HalationRows)(source, target, width, height, firstRow, endRow, scale);
 }
 
 void ring_blend(unsigned char* target, const unsigned char* source, int64_t x0, int64_t x1, int64_t cx, int64_t offset,
                 float band) {
-  HWY_DYNAMIC_DISPATCH(render_engine_simd::RingBlend)(target, source, x0, x1, cx, offset, band);
+  HWY_DYNAMIC_DISPATCH(RingBlend)(target, source, x0, x1, cx, offset, band);
 }
 
 void reverse_pixels(unsigned char* to, const unsigned char* from, int64_t count) {
-  HWY_DYNAMIC_DISPATCH(render_engine_simd::ReversePixels)(to, from, count);
+  HWY_DYNAMIC_DISPATCH(ReversePixels)(to, from, count);
 }
 #endif

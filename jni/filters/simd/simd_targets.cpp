@@ -22,12 +22,16 @@ namespace render_engine_simd {
 HWY_EXPORT(DispatchedTarget);
 }  // namespace render_engine_simd
 
+// Without run-time dispatch (arm64 with this Highway) the call is N_NEON::Function, named
+// from here.
+using namespace render_engine_simd;
+
 std::vector<int64_t> simd_runnable_targets() { return hwy::SupportedAndGeneratedTargets(); }
 
 const char* simd_target_name(int64_t target) { return hwy::TargetName(target); }
 
 const char* simd_dispatched_target() {
-  return hwy::TargetName(HWY_DYNAMIC_DISPATCH(render_engine_simd::DispatchedTarget)());
+  return hwy::TargetName(HWY_DYNAMIC_DISPATCH(DispatchedTarget)());
 }
 
 void simd_force_target(int64_t target) { hwy::SetSupportedTargetsForTest(target); }

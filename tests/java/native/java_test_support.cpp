@@ -256,7 +256,8 @@ JNIEXPORT jint JNICALL Java_com_kestu_media_effects_filters_NativeTestSupport_gl
 
 // The engine's JNI_OnLoad once more, with this thread's VM: it registers the same natives again.
 JNIEXPORT jint JNICALL Java_com_kestu_media_effects_filters_OnLoadCaller_callOnLoad(JNIEnv* env, jclass) {
-  void* library = dlopen("librender_engine.so", RTLD_NOW | RTLD_NOLOAD);
+  // Found by its soname: the name the loader knows it by, whatever path the JVM gave.
+  void* library = dlopen(RENDER_ENGINE_SONAME, RTLD_NOW | RTLD_NOLOAD);
   if (library == nullptr) return 0;
   auto onLoad = reinterpret_cast<jint (*)(JavaVM*, void*)>(dlsym(library, "JNI_OnLoad"));
   JavaVM* vm = nullptr;
