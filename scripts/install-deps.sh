@@ -16,6 +16,8 @@ packages=(
   # Debian's arm64 libraries (multiarch) for running the arm64 build.
   clang lld qemu-user g++-aarch64-linux-gnu
   libc6:arm64 libstdc++6:arm64 libgcc-s1:arm64 libgtest-dev:arm64 libhwy-dev:arm64
+  # libFuzzer for the fuzzing job
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

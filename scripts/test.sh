@@ -12,6 +12,7 @@ ci_jobs=(
   sanitize
   tsan
   arm64
+  fuzz
 )
 
 passed=0
