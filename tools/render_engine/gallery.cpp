@@ -1,6 +1,7 @@
 // render-engine gallery and demo.
 #include "gallery.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "arguments.h"
 #include "blur.h"
+#include "chain_filter.h"
 #include "commands.h"
 #include "filter_setup.h"
 #include "image_io.h"
@@ -32,6 +34,23 @@ bool takes_table(const CatalogueEntry& entry) {
     if (known.spec.type == kParamLong) return true;
   }
   return false;
+}
+
+constexpr const char* kIntensity = "intensity";
+
+const std::vector<FilterRequest> kChain = {
+    {"Multiple7Filter", Backend::kGLES, {{"intensity", "0.6"}}, {}},
+    {"Ky5VignetteFilterGL", Backend::kGLES, {}, {}},
+    {"FxFilter", Backend::kGLES, {{"type", "3"}}, {}},
+};
+
+// `request` with "intensity" set to `value` instead of what it had.
+FilterRequest with_intensity(FilterRequest request, const char* value) {
+  auto& params = request.params;
+  params.erase(std::remove_if(params.begin(), params.end(), [](const auto& p) { return p.first == kIntensity; }),
+               params.end());
+  params.emplace_back(kIntensity, value);
+  return request;
 }
 
 std::string two_digits(int value) {
@@ -66,6 +85,38 @@ class GalleryWriter {
       if (status.ok()) status = write(result, file, &cell);
     }
     finish(status, &cell, std::string(entry.name) + (request.table ? " " + *request.table : std::string()));
+    return cell;
+  }
+
+  // Several filters of one back end run as one chain, each set up as its request says.
+  GalleryCell runChain(const std::vector<FilterRequest>& requests, Backend backend, const std::string& file) {
+    GalleryCell cell;
+    cell.label = std::string(backendName(backend)) + " chain";
+    Runner* runner = backend == Backend::kGLES ? gles : cpu;
+    std::vector<ReadyFilter> ready(requests.size());
+    std::vector<Filter*> filters;
+    Status status;
+    for (size_t i = 0; i < requests.size() && status.ok(); ++i) {
+      const CatalogueEntry* entry = nullptr;
+      status = resolveEntry(requests[i], &entry);
+      if (status.ok()) status = prepareFilter(requests[i], *entry, *runner, &ready[i]);
+      if (status.ok()) {
+        filters.push_back(ready[i].filter.get());
+        cell.settings += (cell.settings.empty() ? "" : "; ") + requests[i].name +
+                         (ready[i].parameterSummary.empty() ? "" : " " + ready[i].parameterSummary);
+      }
+    }
+    FilterPtr passThrough;
+    if (status.ok() && backend == Backend::kGLES) passThrough = runner->createFilter("NoneFilter", &status);
+    if (status.ok()) {
+      ChainFilter chain(backend, filters, passThrough.get());
+      const RunImages images{input, nullptr, false};
+      Image result;
+      status = runner->run(&chain, images, nullptr, &result, &cell.firstSeconds);
+      if (status.ok()) status = runner->run(&chain, images, nullptr, &result, &cell.seconds);
+      if (status.ok()) status = write(result, file, &cell);
+    }
+    finish(status, &cell, "chain");
     return cell;
   }
 
@@ -251,7 +302,10 @@ int makeGallery(const Image& input, const std::string& inputLabel, const std::st
   if (lattice.empty())
     page.notes.push_back("No lattice filter is registered yet: the effects are shown computed directly.");
 
-  const size_t total = plain.size() + static_cast<size_t>(kLastEffect) * (1 + lattice.size());
+  size_t dialled = 0;
+  for (const CatalogueEntry* entry : plain) dialled += findParameter(entry->parameters, kIntensity) >= 0 ? 1 : 0;
+  const size_t total = plain.size() + dialled + (gles ? 1 : 0) + lattice.size() +
+                       static_cast<size_t>(kLastEffect) * (1 + lattice.size());
   GalleryWriter writer(input, directory, gles.get(), cpu.get(), total);
   page.inputFile = std::string(kImageDirectory) + "/original.png";
   Status status = writer.writeInput(page.inputFile);
@@ -270,17 +324,39 @@ int makeGallery(const Image& input, const std::string& inputLabel, const std::st
     }
     const std::string file =
         std::string(kImageDirectory) + "/" + backendName(entry->backend) + "-" + entry->name + ".png";
-    row->cells.push_back(writer.runFilter(*entry, showcaseRequest(*entry, input.width, input.height), file));
+    const FilterRequest request = showcaseRequest(*entry, input.width, input.height);
+    row->cells.push_back(writer.runFilter(*entry, request, file));
+    // A look at its showcase intensity, and beside it the whole look.
+    if (findParameter(entry->parameters, kIntensity) >= 0) {
+      const std::string whole =
+          std::string(kImageDirectory) + "/" + backendName(entry->backend) + "-" + entry->name + "-intensity1.png";
+      row->cells.push_back(writer.runFilter(*entry, with_intensity(request, "1.0"), whole));
+      row->cells.back().parameters.clear();
+    }
+  }
+  if (gles) {
+    page.filters.push_back(GalleryRow{"A chain of three filters", "one FilterChain, one call", {}});
+    page.filters.back().cells.push_back(
+        writer.runChain(kChain, Backend::kGLES, std::string(kImageDirectory) + "/gles-chain.png"));
   }
   for (int effect = kFirstEffect; effect <= kLastEffect; ++effect) {
     GalleryRow row{"Effect " + std::to_string(effect), "", {}};
     const std::string stem = std::string(kImageDirectory) + "/effect" + two_digits(effect);
     row.cells.push_back(writer.runDirect(effect, stem + "-direct.png"));
     for (const CatalogueEntry* entry : lattice) {
-      FilterRequest request = showcaseRequest(*entry, input.width, input.height);
+      // The whole lattice, to compare with the effect's own routines.
+      FilterRequest request = with_intensity(showcaseRequest(*entry, input.width, input.height), "1.0");
       request.table = "effect:" + std::to_string(effect);
       row.cells.push_back(
           writer.runFilter(*entry, request, stem + "-" + backendName(entry->backend) + "-" + entry->name + ".png"));
+      // The first effect also at the showcase intensity, beside the whole lattice.
+      if (effect == kFirstEffect) {
+        FilterRequest dialled = showcaseRequest(*entry, input.width, input.height);
+        dialled.table = request.table;
+        row.cells.push_back(writer.runFilter(
+            *entry, dialled, stem + "-" + backendName(entry->backend) + "-" + entry->name + "-dialled.png"));
+        row.cells.back().parameters.clear();
+      }
     }
     row.note = lattice.empty() ? "" : "through " + std::string(lattice.front()->name);
     // The lattice filters' parameters are the same in every row: listed with the first.
