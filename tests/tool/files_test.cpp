@@ -243,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const ScratchDir& dir, const ToolRun&) { EXPECT_FALSE(fs::exists(dir / "out.png")); }},
         FileCase{"OutOfMemoryIsAFailureWithAMessage",
                  [](const ScratchDir& dir) { writeFile(dir / "huge.png", png_header_only(12000)); },
-                 darken("@huge.png", "@out.png"), 1, "out of memory",
+                 with(darken("@huge.png", "@out.png"), {"--whole-image", "--max-memory", "4G"}), 1, "out of memory",
                  [](const ScratchDir& dir, const ToolRun&) { EXPECT_FALSE(fs::exists(dir / "out.png")); },
                  size_t{256} << 20}),
     [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.label); });

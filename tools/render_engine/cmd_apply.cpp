@@ -19,6 +19,8 @@
 #include "filter_setup.h"
 #include "image_io.h"
 #include "progress.h"
+#include "strip_apply.h"
+#include "strip_filters.h"
 #include "text.h"
 
 namespace fs = std::filesystem;
@@ -26,11 +28,12 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::vector<OptionSpec> kOptions = {
-    {"filter", 'f', true, false},   {"backend", 'b', true, false}, {"param", 'p', true, true},
-    {"table", 't', true, false},    {"roi", 0, true, false},       {"quality", 'q', true, false},
-    {"png-level", 0, true, false},  {"in-place", 0, false, false}, {"force", 0, false, false},
-    {"max-pixels", 0, true, false}, {"jobs", 'j', true, false},    {"background", 0, true, false},
-    {"threads", 0, true, false},
+    {"filter", 'f', true, false},   {"backend", 'b', true, false},    {"param", 'p', true, true},
+    {"table", 't', true, false},    {"roi", 0, true, false},          {"quality", 'q', true, false},
+    {"png-level", 0, true, false},  {"in-place", 0, false, false},    {"force", 0, false, false},
+    {"max-pixels", 0, true, false}, {"jobs", 'j', true, false},       {"background", 0, true, false},
+    {"threads", 0, true, false},    {"max-memory", 0, true, false},   {"strip-rows", 0, true, false},
+    {"tile-size", 0, true, false},  {"whole-image", 0, false, false},
 };
 
 // Temporaries are registered in a fixed table; more workers than this gain nothing.
@@ -47,6 +50,8 @@ struct Settings {
   bool jobsGiven = false;
   int threads = 0;                        // --threads: CPU threads per worker; 0 shares the cores out among them
   std::optional<std::string> background;  // --background FILE
+  StripSettings strips;                   // --max-memory, --strip-rows
+  int tileSize = 0;                       // --tile-size: GLES tiles, 0 for the GL's largest
 };
 
 // One worker's own back end and filter: filters are not shared between threads.
@@ -171,7 +176,14 @@ Status parse_settings(const Arguments& parsed, const std::vector<std::vector<std
   }
   if (status.ok() && parsed.has("threads"))
     status = parseIntOption("threads", parsed.get("threads"), 1, CpuWorkers::kMaximumThreads, &settings->threads);
+  if (status.ok() && parsed.has("max-memory"))
+    status = parseMemorySize(parsed.get("max-memory"), &settings->strips.maxMemory);
+  if (status.ok() && parsed.has("strip-rows"))
+    status = parseIntOption("strip-rows", parsed.get("strip-rows"), 1, 1 << 20, &settings->strips.stripRows);
+  if (status.ok() && parsed.has("tile-size"))
+    status = parseIntOption("tile-size", parsed.get("tile-size"), 1, 1 << 20, &settings->tileSize);
   if (!status.ok()) return status;
+  settings->strips.wholeImage = parsed.has("whole-image");
   settings->write.policy.inPlace = parsed.has("in-place");
   settings->write.policy.force = parsed.has("force");
   if (parsed.has("background")) settings->background = parsed.get("background");
@@ -208,6 +220,7 @@ Status make_worker(const Settings& settings, const CatalogueEntry& entry, int cp
   Status status;
   worker->runner = entry.backend == Backend::kGLES ? makeGlesRunner(&status) : makeCpuRunner(cpuThreads);
   if (!worker->runner) return status;
+  worker->runner->setTileSize(settings.tileSize);
   status = prepareFilter(settings.request, entry, *worker->runner, &worker->ready);
   if (!status.ok() || settings.chained.empty()) return status;
   return chain_filters(settings, entry, worker);
@@ -232,12 +245,35 @@ Status far_image(const Settings& settings, const Image& image, const std::string
 Outcome run_one(Worker& worker, const Settings& settings, const std::string& input, const std::string& output) {
   Outcome outcome;
   WriteOptions write = settings.write;
-  Image image;
-  FileIdentity identity;
-  outcome.status = readImage(input, &image, settings.read, &identity);
+  InputFile file;
+  outcome.status = readInputFile(input, &file);
   if (!outcome.status.ok()) return outcome;
-  write.policy.inputs.push_back(identity);
+  write.policy.inputs.push_back(file.identity);
   const Roi* roi = settings.roi ? &*settings.roi : nullptr;
+  const CatalogueEntry& entry = *worker.ready.entry;
+  std::string whole = wholeImageReason(entry, settings.request);
+  if (whole.empty() && roi != nullptr) whole = "--roi is given";
+  if (whole.empty() && !settings.chained.empty()) whole = "a chain of filters runs on the whole image";
+  if (whole.empty() && (composesTwoImages(entry) || needsBlankTarget(entry))) whole = "it composes two images";
+  StripPlan plan;
+  outcome.status = planStrips(file, output, whole, settings.read, settings.strips, &plan);
+  if (!outcome.status.ok()) {
+    outcome.status = Status::failure(input + ": " + outcome.status.message());
+    return outcome;
+  }
+  if (plan.streamed) {
+    outcome.status = runInStrips(*worker.runner, worker.filter(), file, output, write, plan, &outcome.filterSeconds);
+    if (!outcome.status.ok()) outcome.status = Status::failure(input + ": " + outcome.status.message());
+    outcome.pixels = static_cast<size_t>(plan.width) * plan.height;
+    return outcome;
+  }
+  Image image;
+  outcome.status = decodeImage(file, settings.read.maxPixels, &image);
+  if (!outcome.status.ok()) {
+    outcome.status = Status::failure(input + ": " + outcome.status.message());
+    return outcome;
+  }
+  file = InputFile();
   if (roi != nullptr && (static_cast<long>(roi->x) + roi->width > image.width ||
                          static_cast<long>(roi->y) + roi->height > image.height)) {
     outcome.status =

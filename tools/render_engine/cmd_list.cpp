@@ -11,6 +11,7 @@
 #include "lattice.h"
 #include "parameters.h"
 #include "runner.h"
+#include "strip_filters.h"
 
 namespace {
 
@@ -186,6 +187,17 @@ void print_json() {
   std::printf("\n],\"effects\":{\"first\":%d,\"last\":%d,\"identity\":0}}\n", kFirstEffect, kLastEffect);
 }
 
+// apply streams every other filter a strip of rows at a time (--max-memory).
+void list_whole_image_filters() {
+  std::printf("\nFilters that apply runs on the whole image at once (all others go in strips of rows):\n");
+  size_t count = 0;
+  const CatalogueEntry* entries = catalogueEntries(&count);
+  for (size_t i = 0; i < count; ++i) {
+    const std::string why = wholeImageReason(entries[i], FilterRequest{});
+    if (!why.empty()) std::printf("  %-20s %-5s %s\n", entries[i].name, backendName(entries[i].backend), why.c_str());
+  }
+}
+
 }  // namespace
 
 int runList(const std::vector<std::string>& args) {
@@ -206,6 +218,7 @@ int runList(const std::vector<std::string>& args) {
   list_backend(Backend::kCPU, cpu.get(), "");
   std::printf("\n");
   list_shared_names();
+  list_whole_image_filters();
   std::printf("\nLattice effects (--table effect:N): %d to %d; 0 is the identity lattice.\n", kFirstEffect,
               kLastEffect);
   std::printf(

@@ -10,7 +10,9 @@ bool ends_with(const std::string& text, const std::string& suffix) {
   return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-Status decode(const InputFile& file, size_t maxPixels, Image* image) {
+}  // namespace
+
+Status decodeImage(const InputFile& file, size_t maxPixels, Image* image) {
   switch (file.format) {
     case ImageFormat::kPNG:
       return decodePNG(file.bytes.get(), file.size, maxPixels, image);
@@ -21,6 +23,8 @@ Status decode(const InputFile& file, size_t maxPixels, Image* image) {
   }
   return Status::failure("not an image");
 }
+
+namespace {
 
 Status encode(const std::string& path, const Image& image, const WriteOptions& options, ByteSink* sink) {
   switch (formatFromName(path)) {
@@ -69,7 +73,7 @@ Status readImage(const std::string& path, Image* image, const ReadOptions& optio
   Status status = readInputFile(path, &file);
   if (!status.ok()) return status;
   if (identity != nullptr) *identity = file.identity;
-  status = decode(file, options.maxPixels, image);
+  status = decodeImage(file, options.maxPixels, image);
   if (!status.ok()) return Status::failure(path + ": " + status.message());
   return Status();
 }

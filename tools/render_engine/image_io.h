@@ -36,6 +36,8 @@ struct WriteOptions {
 Status readImage(const std::string& path, Image* image, const ReadOptions& options = ReadOptions(),
                  FileIdentity* identity = nullptr);
 Status writeImage(const std::string& path, const Image& image, const WriteOptions& options);
+// The pixels of a file already read whole (readImage is readInputFile, then this).
+Status decodeImage(const InputFile& file, size_t maxPixels, Image* image);
 Status writeFileAtomically(const std::string& path, const std::string& bytes);
 
 // Codecs; the messages say what is wrong with the data. A decoder takes the pixel memory

@@ -57,6 +57,7 @@ struct PngRowReader::State {
   int height = 0;
   int nextRow = 0;
   bool interlaced = false;
+  bool opaque = false;
   bool failed = false;
 };
 
@@ -67,6 +68,7 @@ PngRowReader::~PngRowReader() { png_destroy_read_struct(&state->png, &state->inf
 int PngRowReader::width() const { return state->width; }
 int PngRowReader::height() const { return state->height; }
 bool PngRowReader::interlaced() const { return state->interlaced; }
+bool PngRowReader::opaque() const { return state->opaque; }
 
 Status PngRowReader::open(const unsigned char* bytes, size_t size, size_t maxPixels) {
   state->source = ReadSource{bytes, size, 0};
@@ -85,6 +87,8 @@ Status PngRowReader::open(const unsigned char* bytes, size_t size, size_t maxPix
     state->failed = true;
     return checkImageSize(width, height, maxPixels);
   }
+  state->opaque = (png_get_color_type(state->png, state->info) & PNG_COLOR_MASK_ALPHA) == 0 &&
+                  png_get_valid(state->png, state->info, PNG_INFO_tRNS) == 0;
   // Everything becomes 8-bit RGBA: palettes and low bit depths expanded, 16 bits scaled
   // down, grey copied into red, green and blue, opaque alpha added where there is none.
   png_set_expand(state->png);

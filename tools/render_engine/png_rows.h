@@ -22,6 +22,8 @@ class PngRowReader {
   Status open(const unsigned char* bytes, size_t size, size_t maxPixels);
   int width() const;
   int height() const;
+  // The file stores no alpha channel and no transparent colour.
+  bool opaque() const;
   // Interlaced rows arrive in passes over the whole image: such files are read whole.
   bool interlaced() const;
   // The next `count` rows, top first, width x 4 bytes each without gaps.

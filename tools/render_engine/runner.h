@@ -7,6 +7,7 @@
 #include "common/filter.h"
 #include "engine/catalogue.h"
 #include "engine/render_engine.h"
+#include "engine/tiled_renderer.h"
 #include "image.h"
 #include "status.h"
 
@@ -56,6 +57,10 @@ class Runner {
   // tiles of at most that size; 0 tiles only what the GL cannot draw whole. The CPU back
   // end has no limit and ignores it.
   virtual void setTileSize(int /*tileEdge*/) {}
+  // Runs a filter that works pixel by pixel on `strip`, rows of a larger picture that
+  // stands at `part`, into `output` (the strip's size). The CPU filters concerned do not
+  // depend on the place, so the base runs the strip as an image of its own.
+  virtual Status runStrip(Filter* filter, const Image& strip, const PicturePart& part, Image* output, double* seconds);
 };
 
 // CPU filters split each image over `threads` threads, the caller's included; 0 takes one

@@ -60,3 +60,8 @@ class CpuRunner : public Runner {
 std::unique_ptr<Runner> makeCpuRunner(int threads) { return std::make_unique<CpuRunner>(threads); }
 
 const char* backendName(Backend backend) { return backend == Backend::kGLES ? "gles" : "cpu"; }
+
+Status Runner::runStrip(Filter* filter, const Image& strip, const PicturePart& /*part*/, Image* output,
+                        double* seconds) {
+  return run(filter, RunImages{strip}, nullptr, output, seconds);
+}

@@ -95,6 +95,23 @@ class GlesRunner : public Runner {
 
   void setTileSize(int tileEdge) override { tileSize = tileEdge; }
 
+  Status runStrip(Filter* filter, const Image& strip, const PicturePart& part, Image* output,
+                  double* seconds) override {
+    LogWatch watch;
+    output->resize(strip.width, strip.height);
+    if (!strips || stripTileSize != tileSize) {
+      strips = std::make_unique<TiledRenderer>(tileSize, tileSize);
+      stripTileSize = tileSize;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const bool drawn = strips->process(filter, strip.rgba.data(), output->rgba.data(), strip.width, strip.height, part);
+    *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!drawn || !watch.errors().empty()) {
+      return Status::failure(std::string(filter->getName()) + " failed on GLES tiles:\n    " + watch.summary());
+    }
+    return Status();
+  }
+
  private:
   bool needsTiles(const Image& input) const {
     const int limit = tileSize > 0 ? std::min(tileSize, gl->maxTextureSize()) : gl->maxTextureSize();
@@ -142,6 +159,9 @@ class GlesRunner : public Runner {
   RenderEngine engine;
   GLuint framebuffer = 0;
   int tileSize = 0;
+  // Kept from strip to strip: its textures fit every strip of one picture.
+  std::unique_ptr<TiledRenderer> strips;
+  int stripTileSize = 0;
 };
 
 }  // namespace
