@@ -13,6 +13,7 @@ ci_jobs=(
   tsan
   arm64
   fuzz
+  package
 )
 
 passed=0
