@@ -1,6 +1,7 @@
 // render-engine table, gallery and demo.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -112,6 +113,14 @@ TEST(ToolDemo, WritesAGalleryWhoseIndexNamesEveryImage) {
   for (int effect = 1; effect <= 18; ++effect) {
     EXPECT_NE(html.find("<h3>Effect " + std::to_string(effect) + "</h3>"), std::string::npos) << effect;
   }
+  // The panorama drawn in small tiles is the one drawn whole, within a level: no seams.
+  Picture whole, tiled;
+  ASSERT_TRUE(readPng((dir.root() / "gallery/images/gles-panorama.png").string(), &whole));
+  ASSERT_TRUE(readPng((dir.root() / "gallery/images/gles-panorama-tiled.png").string(), &tiled));
+  ASSERT_EQ(whole.rgba.size(), tiled.rgba.size());
+  int worst = 0;
+  for (size_t i = 0; i < whole.rgba.size(); ++i) worst = std::max(worst, std::abs(whole.rgba[i] - tiled.rgba[i]));
+  EXPECT_LE(worst, 1);
 }
 
 TEST(ToolDemo, WithoutGLShowsTheCpuBackEndAndSaysWhy) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -51,6 +52,30 @@ FilterRequest with_intensity(FilterRequest request, const char* value) {
                params.end());
   params.emplace_back(kIntensity, value);
   return request;
+}
+
+// A wide picture for the tiled vignette: hues sweep across, light falls down the rows.
+constexpr int kPanoramaWidth = 4800;
+constexpr int kPanoramaHeight = 800;
+constexpr int kPanoramaTile = 256;
+constexpr const char* kPanoramaLook = "Ky5VignetteFilterGL";
+
+Image panorama() {
+  Image picture;
+  picture.resize(kPanoramaWidth, kPanoramaHeight);
+  for (int y = 0; y < kPanoramaHeight; ++y) {
+    const double light = 0.35 + 0.6 * (1.0 - static_cast<double>(y) / (kPanoramaHeight - 1));
+    for (int x = 0; x < kPanoramaWidth; ++x) {
+      const double hue = 6.0 * x / kPanoramaWidth;
+      uint8_t* p = picture.pixel(x, y);
+      for (int c = 0; c < 3; ++c) {
+        const double d = std::fabs(std::fmod(hue + 2.0 * c, 6.0) - 3.0);
+        p[c] = static_cast<uint8_t>(255.0 * light * std::clamp(d - 1.0, 0.2, 1.0));
+      }
+      p[3] = 255;
+    }
+  }
+  return picture;
 }
 
 std::string two_digits(int value) {
@@ -117,6 +142,25 @@ class GalleryWriter {
       if (status.ok()) status = write(result, file, &cell);
     }
     finish(status, &cell, "chain");
+    return cell;
+  }
+
+  // A GLES look on `picture` in one draw (tileEdge 0) or in tiles of tileEdge pixels.
+  GalleryCell runTiled(const CatalogueEntry& entry, const Image& picture, int tileEdge, const std::string& file) {
+    GalleryCell cell;
+    cell.label = tileEdge > 0 ? "gles, tiles" : "gles, one draw";
+    ReadyFilter ready;
+    Status status = prepareFilter(FilterRequest{entry.name, Backend::kGLES, {}, {}}, entry, *gles, &ready);
+    if (status.ok()) {
+      cell.settings = tileEdge > 0 ? std::to_string(tileEdge) + " x " + std::to_string(tileEdge) + " tiles" : "";
+      gles->setTileSize(tileEdge);
+      Image result;
+      status = gles->run(ready.filter.get(), RunImages{picture}, nullptr, &result, &cell.firstSeconds);
+      gles->setTileSize(0);
+      cell.seconds = cell.firstSeconds;
+      if (status.ok()) status = write(result, file, &cell);
+    }
+    finish(status, &cell, std::string(entry.name) + " panorama");
     return cell;
   }
 
@@ -304,7 +348,7 @@ int makeGallery(const Image& input, const std::string& inputLabel, const std::st
 
   size_t dialled = 0;
   for (const CatalogueEntry* entry : plain) dialled += findParameter(entry->parameters, kIntensity) >= 0 ? 1 : 0;
-  const size_t total = plain.size() + dialled + (gles ? 1 : 0) + lattice.size() +
+  const size_t total = plain.size() + dialled + (gles ? 3 : 0) + lattice.size() +
                        static_cast<size_t>(kLastEffect) * (1 + lattice.size());
   GalleryWriter writer(input, directory, gles.get(), cpu.get(), total);
   page.inputFile = std::string(kImageDirectory) + "/original.png";
@@ -338,6 +382,18 @@ int makeGallery(const Image& input, const std::string& inputLabel, const std::st
     page.filters.push_back(GalleryRow{"A chain of three filters", "one FilterChain, one call", {}});
     page.filters.back().cells.push_back(
         writer.runChain(kChain, Backend::kGLES, std::string(kImageDirectory) + "/gles-chain.png"));
+    // Seams between tiles would show as steps in the vignette's fall-off.
+    const CatalogueEntry* look = findCatalogueEntry(Backend::kGLES, kPanoramaLook);
+    if (look != nullptr) {
+      const Image wide = panorama();
+      page.filters.push_back(GalleryRow{std::string(kPanoramaLook) + " on a " + std::to_string(kPanoramaWidth) + " x " +
+                                            std::to_string(kPanoramaHeight) + " panorama",
+                                        "in one draw, and in tiles that each know their place in the picture",
+                                        {}});
+      const std::string stem = std::string(kImageDirectory) + "/gles-panorama";
+      page.filters.back().cells.push_back(writer.runTiled(*look, wide, 0, stem + ".png"));
+      page.filters.back().cells.push_back(writer.runTiled(*look, wide, kPanoramaTile, stem + "-tiled.png"));
+    }
   }
   for (int effect = kFirstEffect; effect <= kLastEffect; ++effect) {
     GalleryRow row{"Effect " + std::to_string(effect), "", {}};
