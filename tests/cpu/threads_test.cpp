@@ -18,6 +18,7 @@ struct ThreadCase {
   const char* name;
   std::vector<std::pair<const char*, float>> floats;  // set before the runs
   bool needsTarget = false;                           // never works in place
+  int interpolation = 0;                              // FilterTable's
 };
 
 // Parameters that move the centres off the middle, so that warps read across bands.
@@ -38,6 +39,8 @@ const ThreadCase kCases[] = {
     {"MirrorFilter", {{"mCenterX", 0.3f}, {"mCenterY", 0.55f}}},
     {"MirrorFilter", {{"mCenterX", 0.8f}, {"mCenterY", 0.2f}}},
     {"FilterTable", {{"mStrength", 0.6f}}},
+    {"FilterTable", {}, false, 1},
+    {"FilterTable", {{"mStrength", 0.3f}}, false, 2},
 };
 
 // The filter of `c`, made by `engine`, with its parameters and, for FilterTable, `lattice`.
@@ -45,7 +48,11 @@ std::unique_ptr<Filter> makeFilter(RenderEngine& engine, const ThreadCase& c, Fi
   std::unique_ptr<Filter> filter(static_cast<Filter*>(engine.createFilter(c.name)));
   if (filter == nullptr) return filter;
   for (auto [name, value] : c.floats) filter->setParameters(name, &value);
-  if (std::string(c.name) == "FilterTable") filter->setParameters("FilterTable", &lattice);
+  if (std::string(c.name) == "FilterTable") {
+    filter->setParameters("FilterTable", &lattice);
+    int interpolation = c.interpolation;
+    filter->setParameters("interpolation", &interpolation);
+  }
   if (std::string(c.name) == "BackgroundBlurFilter") {
     int centre = 40;
     filter->setParameters("mCenterX", &centre);

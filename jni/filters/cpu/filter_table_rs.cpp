@@ -181,8 +181,10 @@ void FilterTableRS::process(RenderObject* source, RenderObject* target) {
   logStep(kClassName, 6);
   logSummary(kClassName, frame);
   logStep(kClassName, 7);
-  apply_lattice(frame.src, frame.dst, static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height),
-                filterTable->getMap(), interpolation, mStrength);
+  const uint8_t* map = filterTable->getMap();
+  forEachPixelRun(frame, [&](const unsigned char* from, unsigned char* to, int64_t count) {
+    apply_lattice(from, to, static_cast<size_t>(count), map, interpolation, mStrength);
+  });
   logStep(kClassName, 8);
 }
 
