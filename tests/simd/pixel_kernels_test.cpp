@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <iostream>
 #include <limits>
@@ -120,8 +121,10 @@ TEST(SimdKernels, Saturation) {
   forEveryTarget([] {
     for (float factor : {2.0f, 1.0f, 0.0f, 0.37f, -1.0f, -1.3f, 7.77f, 1e30f, -1e30f, kInf, -kInf, kNaN}) {
       SCOPED_TRACE(factor);
-      expectSameBytes([&](const uint8_t* s, uint8_t* t, int64_t n) { saturation_plain(s, t, n, factor); },
-                      [&](const uint8_t* s, uint8_t* t, int64_t n) { saturation_pixels(s, t, n, factor); });
+      for (bool stream : {false, true}) {
+        expectSameBytes([&](const uint8_t* s, uint8_t* t, int64_t n) { saturation_plain(s, t, n, factor); },
+                        [&](const uint8_t* s, uint8_t* t, int64_t n) { saturation_pixels(s, t, n, factor, stream); });
+      }
     }
   });
 }
@@ -139,7 +142,7 @@ TEST(SimdKernels, SaturationOfEveryRedAndGreenWithASpreadOfBlue) {
     for (float factor : {2.0f, 0.5f, -1.0f}) {
       Bytes expected(sweep.size()), actual(sweep.size());
       saturation_plain(sweep.data(), expected.data(), count, factor);
-      saturation_pixels(sweep.data(), actual.data(), count, factor);
+      saturation_pixels(sweep.data(), actual.data(), count, factor, false);
       ASSERT_EQ(actual, expected) << factor;
     }
   });
@@ -155,14 +158,17 @@ TEST(SimdKernels, HalationRows) {
       const size_t bytes = size_t(shape.width) * shape.height * 4;
       const Bytes source = levelSweep(int64_t(shape.width) * shape.height, uint32_t(shape.width));
       for (float scale : {1.0f, -0.5f, 0.37f, 3.0f, 0.0f, 1e30f, kInf, -kInf, kNaN}) {
+        const bool stream = shape.width % 2 == 1;  // both ways over the shapes
         Bytes expected = randomBytes(bytes, 7), actual = expected;
         halation_rows_plain(source.data(), expected.data(), shape.width, shape.height, shape.firstRow, shape.endRow,
                             scale);
-        halation_rows(source.data(), actual.data(), shape.width, shape.height, shape.firstRow, shape.endRow, scale);
+        halation_rows(source.data(), actual.data(), shape.width, shape.height, shape.firstRow, shape.endRow, scale,
+                      stream);
         ASSERT_EQ(actual, expected) << shape.width << "x" << shape.height << " rows " << shape.firstRow << ".."
                                     << shape.endRow << " scale " << scale;
         Bytes inPlace = source;
-        halation_rows(inPlace.data(), inPlace.data(), shape.width, shape.height, shape.firstRow, shape.endRow, scale);
+        halation_rows(inPlace.data(), inPlace.data(), shape.width, shape.height, shape.firstRow, shape.endRow, scale,
+                      !stream);
         halation_rows_plain(source.data(), expected.data(), shape.width, shape.height, 0, shape.height, 0.0f);
         Bytes plainInPlace = source;
         halation_rows_plain(plainInPlace.data(), plainInPlace.data(), shape.width, shape.height, shape.firstRow,
@@ -197,16 +203,27 @@ TEST(SimdKernels, RingBlend) {
   });
 }
 
-TEST(SimdKernels, ReversePixels) {
+// Copies forwards and backwards, streamed or not, to targets at every pixel offset from a
+// vector boundary and at odd byte offsets.
+TEST(SimdKernels, CopyAndReversePixels) {
   const Bytes source = randomBytes(4101 * 4 + 3, 17);
   forEveryTarget([&] {
     for (int64_t count : {0, 1, 7, 8, 9, 16, 63, 64, 65, 4099}) {
-      for (int offset : {0, 1}) {
-        Bytes expected = randomBytes(source.size(), 18), actual = expected;
-        const uint8_t* last = source.data() + offset + (count > 0 ? count - 1 : 0) * 4;
-        reverse_pixels_plain(expected.data() + 2, last, count);
-        reverse_pixels(actual.data() + 2, last, count);
-        ASSERT_EQ(actual, expected) << count << " pixels, offset " << offset;
+      for (int offset : {0, 1, 4, 8, 12, 20, 36, 60}) {
+        for (bool stream : {false, true}) {
+          SCOPED_TRACE(::testing::Message() << count << " pixels, offset " << offset << (stream ? ", streamed" : ""));
+          alignas(64) static uint8_t expected[4101 * 4 + 64], actual[4101 * 4 + 64];
+          const Bytes before = randomBytes(sizeof(expected), 18);
+          std::copy(before.begin(), before.end(), expected);
+          std::copy(before.begin(), before.end(), actual);
+          const uint8_t* last = source.data() + (offset % 4) + (count > 0 ? count - 1 : 0) * 4;
+          reverse_pixels_plain(expected + offset, last, count);
+          reverse_pixels(actual + offset, last, count, stream);
+          ASSERT_TRUE(std::equal(expected, expected + sizeof(expected), actual)) << "reversed";
+          std::memcpy(expected + offset, source.data() + 1, static_cast<size_t>(count) * 4);
+          copy_pixels(actual + offset, source.data() + 1, count, stream);
+          ASSERT_TRUE(std::equal(expected, expected + sizeof(expected), actual)) << "copied";
+        }
       }
     }
   });

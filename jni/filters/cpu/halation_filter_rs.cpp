@@ -3,11 +3,12 @@
 #include <new>
 
 #include "common/engine_log.h"
+#include "cpu/pixel_math.h"
 #include "simd/pixel_kernels.h"
 
 void halation_adjust_process(unsigned char* source, unsigned char* target, int width, int height, float scale) {
   if (source == nullptr || target == nullptr || width < 1 || height < 1) return;
-  halation_rows(source, target, width, height, 0, height, scale);
+  halation_rows(source, target, width, height, 0, height, scale, stream_stores_pay(pixel_count(width, height) * 4));
 }
 
 HalationFilterRS::HalationFilterRS(const char* argument) : ImageFilterRS(argument), mScale(1.0f) {}
@@ -28,9 +29,10 @@ void HalationFilterRS::process(RenderObject* source, RenderObject* target) {
   Frame frame;
   if (!openFrame(kClass, source, target, &frame)) return;
   logSummary(kClass, frame);
+  const bool stream = stream_stores_pay(pixel_count(frame.width, frame.height) * 4);
   forEachBand(frame.height, [&](int64_t first, int64_t end) {
     halation_rows(frame.src, frame.dst, frame.width, frame.height, static_cast<int>(first), static_cast<int>(end),
-                  mScale);
+                  mScale, stream);
   });
   logStep(kClass, 5);
 }

@@ -17,13 +17,6 @@ inline int64_t mirrored(int64_t v, int64_t c, int64_t half) {
   return v > c ? 2 * c - v : v;
 }
 
-// to[i] = from[i] for `count` pixels of two rows that are the same or do not overlap. An
-// explicit loop: the library copy is slow for row-sized runs on some processors.
-inline void copy_forward(unsigned char* to, const unsigned char* from, int64_t count) {
-  if (to == from) return;
-  for (int64_t i = 0; i < count; ++i) copy_pixel(to + i * 4, from + i * 4);
-}
-
 // Every source index stays inside its axis, whatever the centre: with c >= size / 2 the
 // reflected indices 2c - v for c < v < size lie in [2c - size + 1, c - 1], and 2c >= size - 1;
 // with c < size / 2 those for 0 <= v < c lie in [c + 1, 2c], and 2c <= size - 2. The
@@ -31,6 +24,7 @@ inline void copy_forward(unsigned char* to, const unsigned char* from, int64_t c
 // height image.
 void mirror_rows(const unsigned char* source, unsigned char* target, int width, int height, int centerX, int centerY,
                  int64_t firstRow, int64_t endRow) {
+  const bool stream = stream_stores_pay(static_cast<int64_t>(width) * height * 4);
   const int64_t w = width;
   const int64_t cx = centerX;
   const int64_t halfW = w / 2;
@@ -44,9 +38,9 @@ void mirror_rows(const unsigned char* source, unsigned char* target, int width, 
     // In place, a reflected row reads only the kept columns of a row, which are only ever
     // copied onto themselves, and a reflected column reads a column that is never written;
     // so neither the order of the rows nor the band a row falls in changes a byte.
-    copy_forward(to + keepBegin * 4, from + keepBegin * 4, keepEnd - keepBegin);
-    reverse_pixels(to, from + 2 * cx * 4, keepBegin);
-    reverse_pixels(to + keepEnd * 4, from + (2 * cx - keepEnd) * 4, w - keepEnd);
+    if (to != from) copy_pixels(to + keepBegin * 4, from + keepBegin * 4, keepEnd - keepBegin, stream);
+    reverse_pixels(to, from + 2 * cx * 4, keepBegin, stream);
+    reverse_pixels(to + keepEnd * 4, from + (2 * cx - keepEnd) * 4, w - keepEnd, stream);
   }
 }
 

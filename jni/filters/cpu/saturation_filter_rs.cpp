@@ -7,7 +7,8 @@
 
 void saturation_filter_process(unsigned char* source, unsigned char* target, int width, int height, float factor) {
   if (source == nullptr || target == nullptr) return;
-  saturation_pixels(source, target, pixel_count(width, height), factor);
+  const int64_t count = pixel_count(width, height);
+  saturation_pixels(source, target, count, factor, stream_stores_pay(count * 4));
 }
 
 SaturationFilterRS::SaturationFilterRS(const char* argument) : ImageFilterRS(argument), mScale(1.0f) {}
@@ -27,8 +28,9 @@ void SaturationFilterRS::process(RenderObject* source, RenderObject* target) {
   if (!openFrame(kClass, source, target, &frame)) return;
   logSummary(kClass, frame);
   const float factor = mScale + 1.0f;
+  const bool stream = stream_stores_pay(pixel_count(frame.width, frame.height) * 4);
   forEachPixelRun(frame, [&](const unsigned char* from, unsigned char* to, int64_t count) {
-    saturation_pixels(from, to, count, factor);
+    saturation_pixels(from, to, count, factor, stream);
   });
   logStep(kClass, 5);
 }

@@ -1,5 +1,6 @@
 #include "simd/pixel_kernels.h"
 
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -25,12 +26,12 @@ void ChannelTables(const uint8_t* source, uint8_t* target, int64_t count, const 
   channel_tables_plain(source, target, count, red, green, blue);
 }
 
-void Saturation(const uint8_t* source, uint8_t* target, int64_t count, float factor) {
+void Saturation(const uint8_t* source, uint8_t* target, int64_t count, float factor, bool) {
   saturation_plain(source, target, count, factor);
 }
 
-void HalationRows(const uint8_t* source, uint8_t* target, int width, int height, int firstRow, int endRow,
-                  float scale) {
+void HalationRows(const uint8_t* source, uint8_t* target, int width, int height, int firstRow, int endRow, float scale,
+                  bool) {
   halation_rows_plain(source, target, width, height, firstRow, endRow, scale);
 }
 
@@ -38,7 +39,11 @@ void RingBlend(uint8_t* target, const uint8_t* source, int64_t x0, int64_t x1, i
   ring_blend_plain(target, source, x0, x1, cx, offset, band);
 }
 
-void ReversePixels(uint8_t* to, const uint8_t* from, int64_t count) { reverse_pixels_plain(to, from, count); }
+void ReversePixels(uint8_t* to, const uint8_t* from, int64_t count, bool) { reverse_pixels_plain(to, from, count); }
+
+void CopyPixels(uint8_t* to, const uint8_t* from, int64_t count, bool) {
+  std::memcpy(to, from, static_cast<size_t>(count) * 4);
+}
 
 #else
 
@@ -67,11 +72,11 @@ HWY_FLATTEN void ChannelTables(const uint8_t* source, uint8_t* target, int64_t c
   }
 }
 
-HWY_FLATTEN void Saturation(const uint8_t* source, uint8_t* target, int64_t count, float factor) {
+HWY_FLATTEN void Saturation(const uint8_t* source, uint8_t* target, int64_t count, float factor, bool stream) {
   const FloatTag df;
   const PixelTag d;
   const FloatVec f = hn::Set(df, factor);
-  ForEachPixelGroup(hn::Lanes(d), source, target, count, [&](const uint8_t* s, uint8_t* t, int64_t) HWY_ATTR {
+  const auto saturated = [&](const uint8_t* s) HWY_ATTR {
     const PixelVec p = LoadPixels(s);
     const PixelVec r = ChannelOf<0>(p), g = ChannelOf<1>(p), b = ChannelOf<2>(p);
     const PixelVec y = hn::ShiftRight<16>(hn::Add(
@@ -81,8 +86,16 @@ HWY_FLATTEN void Saturation(const uint8_t* source, uint8_t* target, int64_t coun
       const FloatVec offset = hn::ConvertTo(df, hn::BitCast(IntTag(), hn::Sub(c, y)));
       return hn::Add(hn::Mul(offset, f), luma);
     };
-    StorePixels(PixelsFromChannels(channel(r), channel(g), channel(b), p), t);
-  });
+    return PixelsFromChannels(channel(r), channel(g), channel(b), p);
+  };
+  if (stream) {
+    StreamPixelRun(
+        target, count, [&](int64_t i) HWY_ATTR { return saturated(source + i * 4); },
+        [&](int64_t first, int64_t n) { saturation_plain(source + first * 4, target + first * 4, n, factor); });
+    return;
+  }
+  ForEachPixelGroup(hn::Lanes(d), source, target, count,
+                    [&](const uint8_t* s, uint8_t* t, int64_t) HWY_ATTR { StorePixels(saturated(s), t); });
 }
 
 // f = 1 - k (u^2 + v^2) for one group of columns, u^2 taken from the column terms.
@@ -92,7 +105,7 @@ HWY_INLINE FloatVec HalationFactor(const float* columnTerms, FloatVec k, FloatVe
 }
 
 HWY_FLATTEN void HalationRows(const uint8_t* source, uint8_t* target, int width, int height, int firstRow, int endRow,
-                              float scale) {
+                              float scale, bool stream) {
   const FloatTag df;
   const size_t lanes = hn::Lanes(df);
   // u^2 of every column, padded to whole vectors: it does not depend on the row.
@@ -112,13 +125,22 @@ HWY_FLATTEN void HalationRows(const uint8_t* source, uint8_t* target, int width,
     const float v = static_cast<float>(y) / static_cast<float>(height) - 0.5f;
     const FloatVec rowTerm = hn::Set(df, v * v);
     const int64_t row = static_cast<int64_t>(y) * width * 4;
-    ForEachPixelGroup(lanes, source + row, target + row, width, [&](const uint8_t* s, uint8_t* t, int64_t x) HWY_ATTR {
+    const auto darkened = [&](const uint8_t* s, int64_t x) HWY_ATTR {
       const FloatVec f = HalationFactor(columnTerms.get() + x, k, rowTerm);
       const PixelVec p = LoadPixels(s);
-      StorePixels(PixelsFromChannels(hn::Mul(ChannelAsFloat<0>(p), f), hn::Mul(ChannelAsFloat<1>(p), f),
-                                     hn::Mul(ChannelAsFloat<2>(p), f), p),
-                  t);
-    });
+      return PixelsFromChannels(hn::Mul(ChannelAsFloat<0>(p), f), hn::Mul(ChannelAsFloat<1>(p), f),
+                                hn::Mul(ChannelAsFloat<2>(p), f), p);
+    };
+    if (stream) {
+      StreamPixelRun(
+          target + row, width, [&](int64_t x) HWY_ATTR { return darkened(source + row + x * 4, x); },
+          [&](int64_t first, int64_t n) {
+            halation_columns_plain(source, target, width, height, y, first, first + n, scale);
+          });
+      continue;
+    }
+    ForEachPixelGroup(lanes, source + row, target + row, width,
+                      [&](const uint8_t* s, uint8_t* t, int64_t x) HWY_ATTR { StorePixels(darkened(s, x), t); });
   }
 }
 
@@ -145,14 +167,28 @@ HWY_FLATTEN void RingBlend(uint8_t* target, const uint8_t* source, int64_t x0, i
                     });
 }
 
-void ReversePixels(uint8_t* to, const uint8_t* from, int64_t count) {
+void ReversePixels(uint8_t* to, const uint8_t* from, int64_t count, bool stream) {
   const PixelTag d;
   const int64_t lanes = static_cast<int64_t>(hn::Lanes(d));
-  int64_t i = 0;
-  for (; i + lanes <= count; i += lanes) {
-    StorePixels(hn::Reverse(d, LoadPixels(from - (i + lanes - 1) * 4)), to + i * 4);
+  const auto reversed = [&](int64_t i) HWY_ATTR { return hn::Reverse(d, LoadPixels(from - (i + lanes - 1) * 4)); };
+  if (stream) {
+    StreamPixelRun(to, count, reversed,
+                   [&](int64_t first, int64_t n) { reverse_pixels_plain(to + first * 4, from - first * 4, n); });
+    return;
   }
+  int64_t i = 0;
+  for (; i + lanes <= count; i += lanes) StorePixels(reversed(i), to + i * 4);
   reverse_pixels_plain(to + i * 4, from - i * 4, count - i);
+}
+
+void CopyPixels(uint8_t* to, const uint8_t* from, int64_t count, bool stream) {
+  if (!stream) {
+    std::memcpy(to, from, static_cast<size_t>(count) * 4);
+    return;
+  }
+  StreamPixelRun(
+      to, count, [&](int64_t i) HWY_ATTR { return LoadPixels(from + i * 4); },
+      [&](int64_t first, int64_t n) { std::memcpy(to + first * 4, from + first * 4, static_cast<size_t>(n) * 4); });
 }
 
 #endif
@@ -169,6 +205,7 @@ HWY_EXPORT(Saturation);
 HWY_EXPORT(HalationRows);
 HWY_EXPORT(RingBlend);
 HWY_EXPORT(ReversePixels);
+HWY_EXPORT(CopyPixels);
 
 }  // namespace render_engine_simd
 
@@ -181,13 +218,14 @@ void channel_tables(const unsigned char* source, unsigned char* target, int64_t 
   HWY_DYNAMIC_DISPATCH(ChannelTables)(source, target, count, red, green, blue);
 }
 
-void saturation_pixels(const unsigned char* source, unsigned char* target, int64_t count, float factor) {
-  HWY_DYNAMIC_DISPATCH(Saturation)(source, target, count, factor);
+void saturation_pixels(const unsigned char* source, unsigned char* target, int64_t count, float factor, bool stream) {
+  HWY_DYNAMIC_DISPATCH(Saturation)(source, target, count, factor, stream);
 }
 
 void halation_rows(const unsigned char* source, unsigned char* target, int width, int height, int firstRow, int endRow,
-                   float scale) {
-  HWY_DYNAMIC_DISPATCH(HalationRows)(source, target, width, height, firstRow, endRow, scale);
+                   float scale, bool stream) {
+  HWY_DYNAMIC_DISPATCH(HalationRows)
+  (source, target, width, height, firstRow, endRow, scale, stream);
 }
 
 void ring_blend(unsigned char* target, const unsigned char* source, int64_t x0, int64_t x1, int64_t cx, int64_t offset,
@@ -195,7 +233,11 @@ void ring_blend(unsigned char* target, const unsigned char* source, int64_t x0, 
   HWY_DYNAMIC_DISPATCH(RingBlend)(target, source, x0, x1, cx, offset, band);
 }
 
-void reverse_pixels(unsigned char* to, const unsigned char* from, int64_t count) {
-  HWY_DYNAMIC_DISPATCH(ReversePixels)(to, from, count);
+void reverse_pixels(unsigned char* to, const unsigned char* from, int64_t count, bool stream) {
+  HWY_DYNAMIC_DISPATCH(ReversePixels)(to, from, count, stream);
+}
+
+void copy_pixels(unsigned char* to, const unsigned char* from, int64_t count, bool stream) {
+  HWY_DYNAMIC_DISPATCH(CopyPixels)(to, from, count, stream);
 }
 #endif

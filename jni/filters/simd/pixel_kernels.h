@@ -1,15 +1,23 @@
 // The pixel kernels of the CPU filters at vector speed: each gives exactly the bytes of its
 // plain loop in simd/pixel_loops.h (same arguments, same promises), on the best vector
-// target of the processor it runs on, chosen at run time.
+// target of the processor it runs on, chosen at run time. With `stream` set the target is
+// written past the caches, which pays for images far larger than them (see
+// stream_stores_pay); the bytes are the same.
 #pragma once
 
 #include <cstdint>
 
 void channel_tables(const unsigned char* source, unsigned char* target, int64_t count, const unsigned char* red,
                     const unsigned char* green, const unsigned char* blue);
-void saturation_pixels(const unsigned char* source, unsigned char* target, int64_t count, float factor);
+void saturation_pixels(const unsigned char* source, unsigned char* target, int64_t count, float factor, bool stream);
 void halation_rows(const unsigned char* source, unsigned char* target, int width, int height, int firstRow, int endRow,
-                   float scale);
+                   float scale, bool stream);
 void ring_blend(unsigned char* target, const unsigned char* source, int64_t x0, int64_t x1, int64_t cx, int64_t offset,
                 float band);
-void reverse_pixels(unsigned char* to, const unsigned char* from, int64_t count);
+void reverse_pixels(unsigned char* to, const unsigned char* from, int64_t count, bool stream);
+// to[i] = from[i] for `count` pixels of runs that do not overlap.
+void copy_pixels(unsigned char* to, const unsigned char* from, int64_t count, bool stream);
+
+// Whether an image of `bytes` bytes is written faster past the caches: the output of one
+// that size would not stay in them anyway.
+inline bool stream_stores_pay(int64_t bytes) { return bytes >= (int64_t{32} << 20); }

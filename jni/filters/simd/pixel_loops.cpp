@@ -32,26 +32,29 @@ void saturation_plain(const unsigned char* source, unsigned char* target, int64_
   }
 }
 
-void halation_rows_plain(const unsigned char* source, unsigned char* target, int width, int height, int firstRow,
-                         int endRow, float scale) {
+void halation_columns_plain(const unsigned char* source, unsigned char* target, int width, int height, int y,
+                            int64_t firstColumn, int64_t endColumn, float scale) {
   const float k = scale * 4.0f;
   const float w = static_cast<float>(width);
-  for (int y = firstRow; y < endRow; ++y) {
-    const float v = static_cast<float>(y) / static_cast<float>(height) - 0.5f;
-    const float vv = v * v;
-    const int64_t row = static_cast<int64_t>(y) * width * 4;
-    for (int x = 0; x < width; ++x) {
-      const unsigned char* s = source + row + int64_t{x} * 4;
-      unsigned char* t = target + row + int64_t{x} * 4;
-      const float u = static_cast<float>(x) / w - 0.5f;
-      const float f = 1.0f - k * (u * u + vv);
-      const unsigned char r = s[0], g = s[1], b = s[2], a = s[3];
-      t[0] = truncate_to_byte(static_cast<float>(r) * f);
-      t[1] = truncate_to_byte(static_cast<float>(g) * f);
-      t[2] = truncate_to_byte(static_cast<float>(b) * f);
-      t[3] = a;
-    }
+  const float v = static_cast<float>(y) / static_cast<float>(height) - 0.5f;
+  const float vv = v * v;
+  const int64_t row = static_cast<int64_t>(y) * width * 4;
+  for (int64_t x = firstColumn; x < endColumn; ++x) {
+    const unsigned char* s = source + row + x * 4;
+    unsigned char* t = target + row + x * 4;
+    const float u = static_cast<float>(x) / w - 0.5f;
+    const float f = 1.0f - k * (u * u + vv);
+    const unsigned char r = s[0], g = s[1], b = s[2], a = s[3];
+    t[0] = truncate_to_byte(static_cast<float>(r) * f);
+    t[1] = truncate_to_byte(static_cast<float>(g) * f);
+    t[2] = truncate_to_byte(static_cast<float>(b) * f);
+    t[3] = a;
   }
+}
+
+void halation_rows_plain(const unsigned char* source, unsigned char* target, int width, int height, int firstRow,
+                         int endRow, float scale) {
+  for (int y = firstRow; y < endRow; ++y) halation_columns_plain(source, target, width, height, y, 0, width, scale);
 }
 
 void ring_blend_plain(unsigned char* target, const unsigned char* source, int64_t x0, int64_t x1, int64_t cx,

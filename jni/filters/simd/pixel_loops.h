@@ -18,6 +18,9 @@ void saturation_plain(const unsigned char* source, unsigned char* target, int64_
 // v = y / height - 0.5, clamped to 0..255 and truncated; alpha is copied.
 void halation_rows_plain(const unsigned char* source, unsigned char* target, int width, int height, int firstRow,
                          int endRow, float scale);
+// The same for columns firstColumn .. endColumn - 1 of row y.
+void halation_columns_plain(const unsigned char* source, unsigned char* target, int width, int height, int y,
+                            int64_t firstColumn, int64_t endColumn, float scale);
 
 // Ring pixels x0 .. x1 - 1 of one row (both buffers point at the row's first pixel), pixel x
 // lying (x - cx)^2 + offset squared units past the inner circle of a ring `band` units wide:

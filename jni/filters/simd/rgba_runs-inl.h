@@ -8,9 +8,11 @@
 #define RENDER_ENGINE_SIMD_RGBA_RUNS_INL_H_
 #endif
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
+#include "hwy/cache_control.h"
 #include "hwy/highway.h"
 
 HWY_BEFORE_NAMESPACE();
@@ -61,6 +63,28 @@ HWY_INLINE PixelVec LoadPixels(const uint8_t* p) {
 HWY_INLINE void StorePixels(PixelVec v, uint8_t* p) {
   const hn::Repartition<uint8_t, PixelTag> d8;
   hn::StoreU(hn::BitCast(d8, v), d8, p);
+}
+
+// Pixels 0 .. count - 1 of a run into t, vector(i) giving pixels i .. i + lanes - 1 and
+// plain(first, n) writing n pixels one by one with the same bytes: streamed past the caches
+// from the target's first vector boundary on, for outputs far larger than the caches (a
+// target not aligned to whole pixels is stored the usual way).
+template <class Vector, class Plain>
+HWY_INLINE void StreamPixelRun(uint8_t* t, int64_t count, Vector&& vector, Plain&& plain) {
+  const PixelTag d;
+  const hn::Repartition<uint8_t, PixelTag> d8;
+  const int64_t lanes = static_cast<int64_t>(hn::Lanes(d));
+  const int64_t misaligned = static_cast<int64_t>(reinterpret_cast<uintptr_t>(t) % static_cast<uintptr_t>(lanes * 4));
+  int64_t i = 0;
+  if (misaligned % 4 != 0) {
+    for (; i + lanes <= count; i += lanes) StorePixels(vector(i), t + i * 4);
+  } else {
+    i = std::min(count, misaligned == 0 ? 0 : lanes - misaligned / 4);
+    plain(0, i);
+    for (; i + lanes <= count; i += lanes) hn::Stream(hn::BitCast(d8, vector(i)), d8, t + i * 4);
+    hwy::FlushStream();
+  }
+  plain(i, count - i);
 }
 
 // Channel 0 (R) to 3 (A) of each pixel, as 0..255.
