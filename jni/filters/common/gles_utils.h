@@ -9,5 +9,6 @@ RE_EXPORT void checkGLErrorDetail(const char* file, int line, const char* name);
 // Logs an incomplete framebuffer (or a failed status query) of GL_FRAMEBUFFER.
 RE_EXPORT void checkFramebufferStatus(const char* name);
 
-// Whether the calling thread has a current GL context: glGetString answers only in one.
-RE_EXPORT bool hasCurrentGLContext();
+// Whether the calling thread has a current GL context: glGetString answers only in one
+// (the library links no EGL to ask it).
+bool hasCurrentGLContext();
