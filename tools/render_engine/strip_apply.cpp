@@ -74,7 +74,8 @@ int rows_for(const StripSettings& settings, int width, int height) {
 
 Status planStrips(const InputFile& input, const std::string& outputPath, const std::string& wholeImageReason,
                   const ReadOptions& read, const StripSettings& settings, StripPlan* plan) {
-  if (!streamable_format(input.format)) return Status::failure("not an image");
+  // Other formats are decoded whole, within --max-pixels.
+  if (!streamable_format(input.format)) return Status();
   RowSource source;
   const Status status = source.open(input, read.maxPixels);
   if (!status.ok()) return status;
