@@ -9,6 +9,7 @@ bash scripts/install-deps.sh || exit 1
 
 ci_jobs=(
   release
+  softpipe
   sanitize
   tsan
   arm64
