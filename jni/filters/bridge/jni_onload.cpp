@@ -64,5 +64,7 @@ extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     return -1;
   }
   register_filter_chain(env);
+  register_filter_table_io(env);
+  register_parameter_description(env);
   return JNI_VERSION_1_4;
 }

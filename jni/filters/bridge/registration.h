@@ -20,3 +20,7 @@ int register_filter_entry(JNIEnv* env);
 // Not among the described classes: FilterChain's natives, registered as optional after the
 // four, so that a VM without the class loads the library as before.
 void register_filter_chain(JNIEnv* env);
+// The same for the lattice interchange natives of FilterTable (.cube, HALD and tile
+// images) and for ParameterDescription's schema native.
+void register_filter_table_io(JNIEnv* env);
+void register_parameter_description(JNIEnv* env);

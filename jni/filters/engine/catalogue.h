@@ -1,9 +1,10 @@
 // The registration table: every filter name of both back ends, in load order, with its
-// creator and the parameters it publishes.
+// creator, what it does and the parameters it publishes (the schema C++ callers read).
 #pragma once
 
 #include <cstddef>
 
+#include "common/export.h"
 #include "common/parameter_spec.h"
 #include "common/plugs.h"
 
@@ -18,14 +19,14 @@ struct CatalogueEntry {
 };
 
 // Every registration in the order it is made at load time.
-const CatalogueEntry* catalogueEntries(size_t* count);
+RE_EXPORT const CatalogueEntry* catalogueEntries(size_t* count);
 
 // The entry registered as `name` on `backend`, or null.
-const CatalogueEntry* findCatalogueEntry(Backend backend, const char* name);
+RE_EXPORT const CatalogueEntry* findCatalogueEntry(Backend backend, const char* name);
 
 // The parameters every filter of `backend` inherits from its base.
-ParameterList baseParameters(Backend backend);
+RE_EXPORT ParameterList baseParameters(Backend backend);
 
 // The description of `name` among the entry's own parameters and then its base's, or
 // null when the filter has no such parameter.
-const ParameterSpec* findParameterSpec(const CatalogueEntry& entry, const char* name);
+RE_EXPORT const ParameterSpec* findParameterSpec(const CatalogueEntry& entry, const char* name);

@@ -285,6 +285,14 @@ public final class FilterEntry implements AutoCloseable {
     return nativeGetName(openHandle());
   }
 
+  /**
+   * Every parameter the filter takes, as the catalogue describes it: its own, then those of its
+   * back end's base. An immutable list.
+   */
+  public List<ParameterDescription> parameters() {
+    return ParameterDescription.of(renderType, getName());
+  }
+
   public synchronized boolean isClosed() {
     return mHandle == 0;
   }

@@ -1,6 +1,10 @@
 package com.kestu.media.effects.filters;
 
 import android.graphics.Bitmap;
+import java.io.ByteArrayOutputStream;
+import java.io.IOException;
+import java.io.InputStream;
+import java.io.OutputStream;
 import java.util.Objects;
 
 /**
@@ -15,6 +19,8 @@ public final class FilterTable implements AutoCloseable {
   public static final int FIRST_EFFECT = 1;
   /** The last of the built-in effects that {@link #calculate} computes. */
   public static final int LAST_EFFECT = 18;
+  /** The most .cube text {@link #fromCube} reads. */
+  public static final int MAX_CUBE_BYTES = 512 << 20;
 
   static {
     System.loadLibrary("render_engine");
@@ -50,6 +56,105 @@ public final class FilterTable implements AutoCloseable {
   public static FilterTable ofEffect(int effect) {
     FilterTable table = new FilterTable();
     table.calculate(effect);
+    return table;
+  }
+
+  /**
+   * A lattice of {@link #LEVELS} levels per axis read from .cube text (3-D and 1-D tables,
+   * shapers, domains; any size, resampled tetrahedrally). The stream is read to its end and
+   * not closed.
+   *
+   * @throws IOException when the stream fails, or the text is no valid .cube file (the message
+   *     names the line and what is wrong)
+   */
+  public static FilterTable fromCube(InputStream in) throws IOException {
+    return fromCube(in, ".cube");
+  }
+
+  /** As {@link #fromCube(InputStream)}, with {@code name} in the messages. */
+  public static FilterTable fromCube(InputStream in, String name) throws IOException {
+    Objects.requireNonNull(in, "in");
+    byte[] text = readText(in);
+    FilterTable table = new FilterTable();
+    String refusal = nativeFilterTableReadCube(table.handle(), text, Objects.requireNonNull(name, "name"));
+    if (refusal != null) {
+      table.close();
+      throw new IOException(refusal);
+    }
+    return table;
+  }
+
+  /**
+   * A lattice of {@link #LEVELS} levels per axis read from a HALD image of level L (L^3 x L^3
+   * pixels, L = 2 to 16, L^2 nodes per axis with red fastest in reading order).
+   *
+   * @throws IllegalArgumentException for a recycled bitmap or one of no HALD size
+   */
+  public static FilterTable fromHald(Bitmap bitmap) {
+    return fromImage(bitmap, false, "HALD bitmap");
+  }
+
+  /**
+   * A lattice of {@link #LEVELS} levels per axis read from a square grid of N x N tiles of
+   * N^2 x N^2 pixels (the common 512 x 512 of 8 x 8 tiles): tile b in reading order holds blue
+   * level b, red along x and green along y.
+   *
+   * @throws IllegalArgumentException for a recycled bitmap or one of no tile size
+   */
+  public static FilterTable fromTiles(Bitmap bitmap) {
+    return fromImage(bitmap, true, "tile bitmap");
+  }
+
+  /** Writes the lattice as .cube text of {@link #LEVELS} nodes per axis, node for node. */
+  public void writeCube(OutputStream out) throws IOException {
+    writeCube(out, LEVELS, "");
+  }
+
+  /**
+   * Writes the lattice as .cube text of {@code nodes} per axis (2 to 256: 17, 33 and 65 are
+   * common; another count than the table's is resampled tetrahedrally) under {@code title}.
+   * The stream is not closed.
+   */
+  public void writeCube(OutputStream out, int nodes, String title) throws IOException {
+    Objects.requireNonNull(out, "out");
+    Objects.requireNonNull(title, "title");
+    if (nodes < 2 || nodes > 256) {
+      throw new IllegalArgumentException("a .cube table has 2 to 256 nodes per axis, not " + nodes);
+    }
+    byte[] text;
+    synchronized (this) {
+      text = nativeFilterTableWriteCube(openHandle(), nodes, title);
+    }
+    if (text == null) {
+      throw new IOException("no memory for the .cube text of " + nodes + " nodes per axis");
+    }
+    out.write(text);
+  }
+
+  private static byte[] readText(InputStream in) throws IOException {
+    ByteArrayOutputStream text = new ByteArrayOutputStream();
+    byte[] chunk = new byte[1 << 16];
+    for (int got; (got = in.read(chunk)) >= 0;) {
+      if (text.size() > MAX_CUBE_BYTES - got) {
+        throw new IOException("more than " + MAX_CUBE_BYTES + " bytes: no .cube file is that large");
+      }
+      text.write(chunk, 0, got);
+    }
+    return text.toByteArray();
+  }
+
+  private static FilterTable fromImage(Bitmap bitmap, boolean tiles, String name) {
+    Objects.requireNonNull(bitmap, "bitmap");
+    if (bitmap.isRecycled()) {
+      throw new IllegalArgumentException("the bitmap is recycled");
+    }
+    FilterTable table = new FilterTable();
+    String refusal =
+        nativeFilterTableReadImage(table.handle(), bitmap, bitmap.getWidth(), bitmap.getHeight(), tiles, name);
+    if (refusal != null) {
+      table.close();
+      throw new IllegalArgumentException(refusal);
+    }
     return table;
   }
 
@@ -160,4 +265,11 @@ public final class FilterTable implements AutoCloseable {
   static native void nativeFilterTableCalculate(long table, int effect);
 
   static native void nativeFilterTableRelease(long table);
+
+  static native String nativeFilterTableReadCube(long table, byte[] text, String name);
+
+  static native String nativeFilterTableReadImage(
+      long table, Bitmap bitmap, int width, int height, boolean tiles, String name);
+
+  static native byte[] nativeFilterTableWriteCube(long table, int nodes, String title);
 }
