@@ -1,18 +1,25 @@
 // A real peer: ffmpeg's lut3d and haldclut (tetrahedral) applying the lattices the
-// engine writes agree with the engine's tetrahedral reading of the same table, and an
-// identity .cube made here gives ffmpeg back its input.
+// engine writes agree with the engine's CPU lattice filter reading the same table
+// tetrahedrally, and an identity .cube made here gives ffmpeg back its input.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "common/filter.h"
+#include "common/lattice_interpolation.h"
+#include "common/render_object.h"
+#include "common/render_type.h"
+#include "engine/render_engine.h"
 #include "lattice/filter_table.h"
 #include "lattice/lattice_io.h"
 #include "lattice_io_support.h"
@@ -92,25 +99,23 @@ class FfmpegPeer : public ::testing::Test {
   std::vector<uint8_t> input;
 };
 
-// The table read tetrahedrally at every pixel of the photograph, rounded: the engine's
-// reading of a lattice between its nodes.
-std::vector<uint8_t> tetrahedral_reading(FilterTable& table, const std::vector<uint8_t>& rgb) {
-  ReferenceLattice lattice;
-  lattice.n = 64;
-  lattice.nodes.resize(64 * 64 * 64);
-  for (int r = 0; r < 64; ++r) {
-    for (int g = 0; g < 64; ++g) {
-      for (int b = 0; b < 64; ++b) {
-        const std::array<int, 3> e = entry(table, r, g, b);
-        lattice.nodes[r + 64 * (g + 64 * b)] = {e[0] / 255.0, e[1] / 255.0, e[2] / 255.0};
-      }
-    }
-  }
+// The photograph through the CPU lattice filter reading `table` tetrahedrally; RGB.
+std::vector<uint8_t> through_cpu_filter(FilterTable& table, const std::vector<uint8_t>& rgb) {
+  std::vector<uint8_t> source(rgb.size() / 3 * 4, 255);
+  for (size_t i = 0, j = 0; i < rgb.size(); i += 3, j += 4) std::memcpy(&source[j], &rgb[i], 3);
+  std::vector<uint8_t> target(source.size(), 0);
+  RenderEngine engine("/cache", kRenderTypeCPU);
+  std::unique_ptr<Filter> filter(static_cast<Filter*>(engine.createFilter("FilterTable")));
+  if (filter == nullptr) return {};
+  int tetrahedral = kTetrahedral;
+  filter->setParameters("FilterTable", &table);
+  filter->setParameters("interpolation", &tetrahedral);
+  RenderObject from(kRenderTypeCPU, source.data(), kWidth, kHeight, kDepthRGBA);
+  RenderObject to(kRenderTypeCPU, target.data(), kWidth, kHeight, kDepthRGBA);
+  filter->process(&from, &to);
+  filter->release();
   std::vector<uint8_t> out(rgb.size());
-  for (size_t i = 0; i < rgb.size(); i += 3) {
-    const Colour c = tetrahedral(lattice, {rgb[i] / 255.0, rgb[i + 1] / 255.0, rgb[i + 2] / 255.0});
-    for (int k = 0; k < 3; ++k) out[i + k] = static_cast<uint8_t>(std::lround(c[k] * 255.0));
-  }
+  for (size_t i = 0, j = 0; i < out.size(); i += 3, j += 4) std::memcpy(&out[i], &target[j], 3);
   return out;
 }
 
@@ -141,7 +146,7 @@ TEST_F(FfmpegPeer, Lut3dAndHaldclutAgreeWithTheEngine) {
     SCOPED_TRACE("effect " + std::to_string(effect));
     FilterTable look(64, 64, 64);
     look.calculateTable(effect);
-    const std::vector<uint8_t> ours = tetrahedral_reading(look, input);
+    const std::vector<uint8_t> ours = through_cpu_filter(look, input);
 
     std::string cube;
     ASSERT_TRUE(writeCubeLattice(look, 64, "look", &cube).ok());
