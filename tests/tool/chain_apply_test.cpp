@@ -81,4 +81,28 @@ TEST(ToolChain, FiltersOfTwoBackEndsAreRefused) {
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"in.png"});
 }
 
+// Drawn in tiles, each pass of a chain knows where its tile sits, the passes that see the
+// picture upside down included: two vignettes come out as in one piece, within a level
+// per pass (a single vignette in tiles is a level from the whole).
+TEST(ToolChain, TilesKnowTheirPlaceInEveryPass) {
+  ScratchDir dir;
+  ASSERT_TRUE(writePng(dir / "in.png", noisePicture(96, 64, 9, true)));
+  const std::vector<std::string> chain = {"apply", "--filter", "Ky5VignetteFilterGL", "--filter",
+                                          "Ky5VignetteFilterGL"};
+  std::vector<std::string> whole = chain, tiled = chain;
+  whole.insert(whole.end(), {dir / "in.png", dir / "whole.png"});
+  tiled.insert(tiled.end(), {"--tile-size", "16", dir / "in.png", dir / "tiled.png"});
+  for (const std::vector<std::string>& args : {whole, tiled}) {
+    const ToolRun run = runTool(args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+  }
+  Picture a, b;
+  ASSERT_TRUE(readPng(dir / "whole.png", &a));
+  ASSERT_TRUE(readPng(dir / "tiled.png", &b));
+  ASSERT_EQ(a.rgba.size(), b.rgba.size());
+  int worst = 0;
+  for (size_t i = 0; i < a.rgba.size(); ++i) worst = std::max(worst, std::abs(a.rgba[i] - b.rgba[i]));
+  EXPECT_LE(worst, 2);
+}
+
 }  // namespace
