@@ -14,8 +14,9 @@ packages=(
   ffmpeg
   # The Android targets: clang and lld as in the NDK, the cross sysroots, and qemu-user with
   # Debian's arm64 libraries (multiarch) for running the arm64 build.
-  clang lld qemu-user g++-aarch64-linux-gnu
-  libc6:arm64 libstdc++6:arm64 libgcc-s1:arm64 libgtest-dev:arm64 libhwy-dev:arm64
+  clang lld qemu-user g++-aarch64-linux-gnu g++-arm-linux-gnueabihf unzip
+  libc6:arm64 libstdc++6:arm64 libgcc-s1:arm64 libgtest-dev:arm64 libhwy-dev:arm64 libgles2:arm64
+  libhwy-dev:armhf libgles2:armhf
   # libFuzzer for the fuzzing job
   clang-14 libclang-rt-14-dev
 )

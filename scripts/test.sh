@@ -13,6 +13,7 @@ ci_jobs=(
   sanitize
   tsan
   arm64
+  cross
   fuzz
   package
 )

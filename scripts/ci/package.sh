@@ -29,3 +29,30 @@ c++ -std=c++17 -o build/package/pkg-config-consumer/consumer "$consumer/consumer
   $(pkg-config --cflags --libs render_engine) -Wl,-rpath,"$(pkg-config --variable=libdir render_engine)"
 RENDER_ENGINE_LOG=off build/package/pkg-config-consumer/consumer
 echo "package: installed prefix consumed through CMake and pkg-config"
+
+# The jar and the AAR, with the cross-built arm64 library standing in for an NDK build.
+[ -f build/cross-aarch64/librender_engine.so ] || bash scripts/ci/cross.sh
+version=$(sed -n 's/^Version: //p' build/release/render_engine.pc)
+jar=build/release/java/render-engine-$version.jar
+# The library jar: the manifest, the keep rules and the classes of the one package, among
+# them one for every source of it.
+python3 - "$jar" java/com/kestu/media/effects/filters <<'CHECK'
+import os, sys, zipfile
+jar, sources = sys.argv[1:]
+names = zipfile.ZipFile(jar).namelist()
+others = sorted(n for n in names if not n.endswith(".class"))
+strays = [n for n in names if n.endswith(".class") and not n.startswith("com/kestu/media/effects/filters/")]
+missing = [s for s in os.listdir(sources) if f"com/kestu/media/effects/filters/{s[:-5]}.class" not in names]
+if others != ["META-INF/", "META-INF/MANIFEST.MF", "META-INF/proguard/render-engine.pro"] or strays or missing:
+    sys.exit(f"package: {jar} holds {others}, classes outside the package {strays}, lacks {missing}")
+CHECK
+aar=build/package/render-engine-$version.aar
+python3 scripts/assemble-aar.py --jar "$jar" --abi arm64-v8a=build/cross-aarch64/librender_engine.so --output "$aar"
+expected="AndroidManifest.xml R.txt classes.jar jni/arm64-v8a/librender_engine.so proguard.txt"
+listed=$(unzip -Z1 "$aar" | LC_ALL=C sort | tr '\n' ' ')
+if [ "$listed" != "$expected " ]; then
+  echo "package: $aar holds $listed, not $expected" >&2
+  exit 1
+fi
+unzip -l "$aar"
+echo "package: $jar and $aar hold what an app needs"

@@ -98,7 +98,7 @@ HWY_INLINE FloatVec ChannelAsFloat(PixelVec pixels) {
   return hn::ConvertTo(FloatTag(), hn::BitCast(IntTag(), ChannelOf<kChannel>(pixels)));
 }
 
-#if HWY_ARCH_X86
+#if HWY_ARCH_X86 && HWY_TARGET != HWY_EMU128  // EMU128 (clang's fallback) has no intrinsics
 alignas(16) constexpr uint8_t kInterleaveBlock[16] = {0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15};
 
 using WordTag = hn::Repartition<int16_t, PixelTag>;
@@ -137,7 +137,7 @@ HWY_INLINE hn::Vec<ByteTag> PackUnsigned(hn::Vec<WordTag> a, hn::Vec<WordTag> b)
 HWY_INLINE PixelVec PixelsFromChannels(FloatVec r, FloatVec g, FloatVec b, PixelVec alphaFrom) {
   const FloatTag df;
   const FloatVec top = hn::Set(df, 255.0f);
-#if HWY_ARCH_X86
+#if HWY_ARCH_X86 && HWY_TARGET != HWY_EMU128  // EMU128 (clang's fallback) has no intrinsics
   // min(255, v) keeps a NaN, which truncates to INT_MIN like every value below the int range;
   // the saturating packs then give 0 for everything below 0. They leave each 128-bit block
   // as R0-3 G0-3 B0-3 A0-3, which one shuffle interleaves again.
