@@ -8,7 +8,7 @@ packages=(
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   openjdk-17-jdk-headless junit5
   googletest libgtest-dev libbenchmark-dev
-  libpng-dev libjpeg62-turbo-dev zlib1g-dev
+  libpng-dev libjpeg62-turbo-dev zlib1g-dev libwebp-dev liblcms2-dev
   time
   libhwy-dev
   ffmpeg

@@ -210,7 +210,7 @@ TEST(ToolApply, DirectoryRunWritesTheGoodImagesAndFailsForTheBadOne) {
   ASSERT_TRUE(writePng(dir / "in/c.png", noisePicture(9, 7, 2, true)));
   const ToolRun run = runTool({"apply", "--filter", "NoneFilter", "--backend", "gles", dir / "in", dir / "out"});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.err.find("b.png is not a PNG or JPEG image"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("b.png is not a PNG, JPEG or WebP image"), std::string::npos) << run.err;
   EXPECT_NE(run.out.find("1 of 3 images failed"), std::string::npos) << run.out;
   EXPECT_TRUE(std::filesystem::exists(dir / "out/a.png"));
   EXPECT_FALSE(std::filesystem::exists(dir / "out/b.png"));

@@ -227,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const ScratchDir& dir, const ToolRun&) { EXPECT_FALSE(fs::exists(dir / "out.png")); }},
         FileCase{"NonImageIsRefusedByItsFirstBytes",
                  [](const ScratchDir& dir) { writeFile(dir / "big.png", std::string(8 << 20, 'x')); },
-                 darken("@big.png", "@out.png"), 1, "is not a PNG or JPEG image",
+                 darken("@big.png", "@out.png"), 1, "is not a PNG, JPEG or WebP image",
                  [](const ScratchDir&, const ToolRun& run) { EXPECT_LT(run.peakMemoryKiB, kSmallMemoryKiB); }},
         FileCase{"HugePngHeaderCostsNoMemory",
                  [](const ScratchDir& dir) { writeFile(dir / "huge.png", png_header_only(16384)); },

@@ -15,6 +15,7 @@
 #include "arguments.h"
 #include "blur.h"
 #include "chain_filter.h"
+#include "colour_profile.h"
 #include "commands.h"
 #include "filter_setup.h"
 #include "image_io.h"
@@ -33,7 +34,8 @@ const std::vector<OptionSpec> kOptions = {
     {"png-level", 0, true, false},  {"in-place", 0, false, false},    {"force", 0, false, false},
     {"max-pixels", 0, true, false}, {"jobs", 'j', true, false},       {"background", 0, true, false},
     {"threads", 0, true, false},    {"max-memory", 0, true, false},   {"strip-rows", 0, true, false},
-    {"tile-size", 0, true, false},  {"whole-image", 0, false, false},
+    {"tile-size", 0, true, false},  {"whole-image", 0, false, false}, {"lossless", 0, false, false},
+    {"strip", 0, false, false},     {"to-srgb", 0, false, false},
 };
 
 // Temporaries are registered in a fixed table; more workers than this gain nothing.
@@ -52,6 +54,7 @@ struct Settings {
   std::optional<std::string> background;  // --background FILE
   StripSettings strips;                   // --max-memory, --strip-rows
   int tileSize = 0;                       // --tile-size: GLES tiles, 0 for the GL's largest
+  bool toSrgb = false;                    // --to-srgb: pixels converted from their profile to sRGB
 };
 
 // One worker's own back end and filter: filters are not shared between threads.
@@ -164,7 +167,7 @@ Status parse_settings(const Arguments& parsed, const std::vector<std::vector<std
   }
   Status status;
   if (parsed.has("quality"))
-    status = parseIntOption("quality", parsed.get("quality"), 1, 100, &settings->write.jpegQuality);
+    status = parseIntOption("quality", parsed.get("quality"), 1, 100, &settings->write.quality);
   if (status.ok() && parsed.has("png-level"))
     status = parseIntOption("png-level", parsed.get("png-level"), 0, 9, &settings->write.pngLevel);
   if (status.ok() && parsed.has("max-pixels"))
@@ -187,6 +190,9 @@ Status parse_settings(const Arguments& parsed, const std::vector<std::vector<std
   settings->write.policy.inPlace = parsed.has("in-place");
   settings->write.policy.force = parsed.has("force");
   if (parsed.has("background")) settings->background = parsed.get("background");
+  settings->write.webpLossless = parsed.has("lossless");
+  settings->write.stripMetadata = parsed.has("strip");
+  settings->toSrgb = parsed.has("to-srgb");
   return Status();
 }
 
@@ -255,6 +261,7 @@ Outcome run_one(Worker& worker, const Settings& settings, const std::string& inp
   if (whole.empty() && roi != nullptr) whole = "--roi is given";
   if (whole.empty() && !settings.chained.empty()) whole = "a chain of filters runs on the whole image";
   if (whole.empty() && (composesTwoImages(entry) || needsBlankTarget(entry))) whole = "it composes two images";
+  if (whole.empty() && settings.toSrgb) whole = "--to-srgb converts the whole image";
   StripPlan plan;
   outcome.status = planStrips(file, output, whole, settings.read, settings.strips, &plan);
   if (!outcome.status.ok()) {
@@ -274,6 +281,13 @@ Outcome run_one(Worker& worker, const Settings& settings, const std::string& inp
     return outcome;
   }
   file = InputFile();
+  if (settings.toSrgb) {
+    outcome.status = convertToSrgb(&image);
+    if (!outcome.status.ok()) {
+      outcome.status = Status::failure(input + ": " + outcome.status.message());
+      return outcome;
+    }
+  }
   if (roi != nullptr && (static_cast<long>(roi->x) + roi->width > image.width ||
                          static_cast<long>(roi->y) + roi->height > image.height)) {
     outcome.status =
@@ -295,6 +309,7 @@ Outcome run_one(Worker& worker, const Settings& settings, const std::string& inp
     outcome.status = Status::failure(input + ": " + outcome.status.message());
     return outcome;
   }
+  result.metadata = std::move(image.metadata);
   outcome.status = writeImage(output, result, write);
   outcome.pixels = image.pixelCount();
   return outcome;
@@ -384,7 +399,7 @@ int apply_directory(const Settings& settings, std::vector<Worker>& workers, cons
   const CatalogueEntry& entry = *workers.front().ready.entry;
   size_t skipped = 0;
   const std::vector<fs::path> images = images_in(inputDir, &skipped);
-  if (images.empty()) return report(Status::failure("no .png, .jpg or .jpeg files in " + inputDir.string()));
+  if (images.empty()) return report(Status::failure("no .png, .jpg, .jpeg or .webp files in " + inputDir.string()));
   std::error_code error;
   fs::create_directories(outputDir, error);
   if (error) return report(Status::failure("cannot make " + outputDir.string() + ": " + error.message()));
@@ -406,7 +421,7 @@ int apply_directory(const Settings& settings, std::vector<Worker>& workers, cons
                 images.size());
   }
   if (skipped > 0) {
-    std::printf("skipped %s that %s not .png, .jpg or .jpeg\n", countOf(skipped, "file").c_str(),
+    std::printf("skipped %s that %s not .png, .jpg, .jpeg or .webp\n", countOf(skipped, "file").c_str(),
                 skipped == 1 ? "is" : "are");
   }
   std::printf("results in %s\n", outputDir.string().c_str());
@@ -468,7 +483,10 @@ int runApply(const std::vector<std::string>& args) {
   } else {
     if (fs::is_directory(output, error)) output /= input.filename();
     if (formatFromName(output.string()) == ImageFormat::kUnknown) {
-      status = Status::usage("cannot tell the output format of " + output.string() + ": name it .png, .jpg or .jpeg");
+      status =
+          Status::usage("cannot tell the output format of " + output.string() + ": name it .png, .jpg, .jpeg or .webp");
+    } else if (settings.write.webpLossless && formatFromName(output.string()) != ImageFormat::kWebP) {
+      status = Status::usage("--lossless is for WebP output: name it .webp");
     } else {
       // Refused before any work: an output that is the input, or read-only.
       OutputPolicy policy = settings.write.policy;

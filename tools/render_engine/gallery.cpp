@@ -107,6 +107,7 @@ class GalleryWriter {
       Image result;
       status = runner->run(ready.filter.get(), images, nullptr, &result, &cell.firstSeconds);
       if (status.ok()) status = runner->run(ready.filter.get(), images, nullptr, &result, &cell.seconds);
+      result.metadata = input.metadata;
       if (status.ok()) status = write(result, file, &cell);
     }
     finish(status, &cell, std::string(entry.name) + (request.table ? " " + *request.table : std::string()));
@@ -282,7 +283,8 @@ int gallery_command(const std::vector<std::string>& args, bool demo) {
     status = parseIntOption("size", parsed.get("size"), 0, 1 << 16, &size);
     if (!status.ok()) return report(status);
   }
-  const Image shown = shrinkToFit(input, size);
+  Image shown = shrinkToFit(input, size);
+  shown.metadata = input.metadata;
   if (shown.width != input.width) {
     label += " (scaled from " + std::to_string(input.width) + " x " + std::to_string(input.height) +
              " for the gallery; --size 0 keeps the full size)";

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 // Pixel bytes allocated in one piece and left unset until written: a decoder fills every
 // byte, so nothing is zeroed ahead of it, and memory the decoder never reaches (a
@@ -29,10 +30,17 @@ class PixelBuffer {
   size_t length = 0;
 };
 
+// What a file carries besides its pixels and the tool keeps from input to output.
+struct ImageMetadata {
+  std::string iccProfile;  // an embedded ICC profile of RGB colours, as its bytes
+  std::string exif;        // EXIF as its TIFF structure ("II*\0" or "MM\0*" first)
+};
+
 struct Image {
   int width = 0;
   int height = 0;
   PixelBuffer rgba;
+  ImageMetadata metadata;
 
   size_t pixelCount() const { return static_cast<size_t>(width) * static_cast<size_t>(height); }
   // A new size with its pixels unset; false (and an empty image) when memory is short.

@@ -2,6 +2,10 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+
+#include "colour_profile.h"
+#include "exif_orientation.h"
 #include "text.h"
 
 namespace {
@@ -12,12 +16,29 @@ bool ends_with(const std::string& text, const std::string& suffix) {
 
 }  // namespace
 
+namespace {
+
+// What decoded pixels need before anything else sees them: turned upright, and only
+// metadata that fits them.
+Status settled(const Status& decoded, const std::string& path, Image* image) {
+  if (!decoded.ok()) return decoded;
+  image->metadata = metadataToCarry(path, image->metadata);
+  const int orientation = exifOrientation(image->metadata.exif);
+  if (orientation != 1) *image = orientImage(*image, orientation);
+  markExifUpright(&image->metadata.exif);
+  return Status();
+}
+
+}  // namespace
+
 Status decodeImage(const InputFile& file, size_t maxPixels, Image* image) {
   switch (file.format) {
     case ImageFormat::kPNG:
-      return decodePNG(file.bytes.get(), file.size, maxPixels, image);
+      return settled(decodePNG(file.bytes.get(), file.size, maxPixels, image), file.path, image);
     case ImageFormat::kJPEG:
-      return decodeJPEG(file.bytes.get(), file.size, maxPixels, image);
+      return settled(decodeJPEG(file.bytes.get(), file.size, maxPixels, image), file.path, image);
+    case ImageFormat::kWebP:
+      return settled(decodeWebP(file.bytes.get(), file.size, maxPixels, image), file.path, image);
     case ImageFormat::kUnknown:
       break;
   }
@@ -27,23 +48,41 @@ Status decodeImage(const InputFile& file, size_t maxPixels, Image* image) {
 namespace {
 
 Status encode(const std::string& path, const Image& image, const WriteOptions& options, ByteSink* sink) {
+  const ImageMetadata none;
+  const ImageMetadata& metadata = options.stripMetadata ? none : image.metadata;
   switch (formatFromName(path)) {
     case ImageFormat::kPNG:
-      return encodePNG(image, options.pngLevel, sink);
+      return encodePNG(image, metadata, options.pngLevel, sink);
     case ImageFormat::kJPEG:
-      return encodeJPEG(image, options.jpegQuality, sink);
+      return encodeJPEG(image, metadata, options.quality, sink);
+    case ImageFormat::kWebP:
+      return encodeWebP(image, metadata, options.quality, options.webpLossless, sink);
     case ImageFormat::kUnknown:
       break;
   }
-  return Status::usage("cannot tell the format of " + path + ": name it .png, .jpg or .jpeg");
+  return Status::usage("cannot tell the format of " + path + ": name it .png, .jpg, .jpeg or .webp");
 }
 
 }  // namespace
+
+ImageMetadata metadataToCarry(const std::string& path, const ImageMetadata& read) {
+  ImageMetadata carried = read;
+  const std::string space = profileColourSpace(carried.iccProfile);
+  if (!carried.iccProfile.empty() && space != "RGB ") {
+    std::fprintf(
+        stderr,
+        "render-engine: note: %s has an ICC profile of %s colours, which does not fit the RGB result; it is not kept\n",
+        path.c_str(), space.empty() ? "unknown" : space.c_str());
+    carried.iccProfile.clear();
+  }
+  return carried;
+}
 
 ImageFormat formatFromName(const std::string& path) {
   const std::string name = lowerCase(path);
   if (ends_with(name, ".png")) return ImageFormat::kPNG;
   if (ends_with(name, ".jpg") || ends_with(name, ".jpeg")) return ImageFormat::kJPEG;
+  if (ends_with(name, ".webp")) return ImageFormat::kWebP;
   return ImageFormat::kUnknown;
 }
 
@@ -80,7 +119,13 @@ Status readImage(const std::string& path, Image* image, const ReadOptions& optio
 
 Status writeImage(const std::string& path, const Image& image, const WriteOptions& options) {
   if (formatFromName(path) == ImageFormat::kUnknown) {
-    return Status::usage("cannot tell the format of " + path + ": name it .png, .jpg or .jpeg");
+    return Status::usage("cannot tell the format of " + path + ": name it .png, .jpg, .jpeg or .webp");
+  }
+  if (formatFromName(path) == ImageFormat::kJPEG && !options.stripMetadata &&
+      image.metadata.exif.size() > kMaxJpegExifBytes) {
+    std::fprintf(
+        stderr, "render-engine: note: the EXIF data (%zu bytes) does not fit a JPEG marker; %s is written without it\n",
+        image.metadata.exif.size(), path.c_str());
   }
   std::unique_ptr<OutputFile> file;
   Status status = OutputFile::open(path, options.policy, &file);

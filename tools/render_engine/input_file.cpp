@@ -16,6 +16,8 @@ ImageFormat format_from_signature(const unsigned char* bytes, size_t size) {
   static const unsigned char kPNG[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   if (size >= 8 && std::memcmp(bytes, kPNG, 8) == 0) return ImageFormat::kPNG;
   if (size >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff) return ImageFormat::kJPEG;
+  if (size >= 12 && std::memcmp(bytes, "RIFF", 4) == 0 && std::memcmp(bytes + 8, "WEBP", 4) == 0)
+    return ImageFormat::kWebP;
   return ImageFormat::kUnknown;
 }
 
@@ -87,11 +89,12 @@ Status readInputFile(const std::string& path, InputFile* file) {
   const size_t head = size < kSignatureBytes ? size : kSignatureBytes;
   if (!read_fully(fd.get(), signature, head)) return read_error(path);
   const ImageFormat format = format_from_signature(signature, head);
-  if (format == ImageFormat::kUnknown) return Status::failure(path + " is not a PNG or JPEG image");
+  if (format == ImageFormat::kUnknown) return Status::failure(path + " is not a PNG, JPEG or WebP image");
   std::unique_ptr<unsigned char[]> bytes(new (std::nothrow) unsigned char[size]);
   if (!bytes) return Status::failure("out of memory reading " + path + " (" + std::to_string(size >> 20) + " MiB)");
   std::memcpy(bytes.get(), signature, head);
   if (!read_fully(fd.get(), bytes.get() + head, size - head)) return read_error(path);
+  file->path = path;
   file->format = format;
   file->identity = FileIdentity{info.st_dev, info.st_ino};
   file->bytes = std::move(bytes);

@@ -13,7 +13,7 @@
 
 constexpr size_t kMaxInputFileBytes = size_t{1} << 30;
 
-enum class ImageFormat { kUnknown, kPNG, kJPEG };
+enum class ImageFormat { kUnknown, kPNG, kJPEG, kWebP };
 
 // A file as the file system knows it, whatever name reaches it (links, "./" forms).
 struct FileIdentity {
@@ -26,11 +26,12 @@ struct FileIdentity {
 bool identityOf(const std::string& path, FileIdentity* identity);
 
 struct InputFile {
+  std::string path;  // as given, for messages
   ImageFormat format = ImageFormat::kUnknown;
   FileIdentity identity;
   std::unique_ptr<unsigned char[]> bytes;
   size_t size = 0;
 };
 
-// Reads an image file whole; refuses anything that is not a PNG or JPEG by its signature.
+// Reads an image file whole; refuses anything that is not a PNG, JPEG or WebP by its signature.
 Status readInputFile(const std::string& path, InputFile* file);

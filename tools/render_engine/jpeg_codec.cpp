@@ -1,6 +1,4 @@
-// Whole JPEG images through the row reader and writer; decoded pixels are turned upright
-// by their EXIF orientation.
-#include "exif_orientation.h"
+// Whole JPEG images, with their metadata, through the row reader and writer.
 #include "image_io.h"
 #include "jpeg_rows.h"
 
@@ -14,13 +12,14 @@ Status decodeJPEG(const unsigned char* bytes, size_t size, size_t maxPixels, Ima
   }
   status = reader.readRows(reader.height(), decoded.rgba.data());
   if (!status.ok()) return status;
-  *image = orientImage(decoded, reader.orientation());
+  decoded.metadata = reader.metadata();
+  *image = std::move(decoded);
   return Status();
 }
 
-Status encodeJPEG(const Image& image, int quality, ByteSink* sink) {
+Status encodeJPEG(const Image& image, const ImageMetadata& metadata, int quality, ByteSink* sink) {
   JpegRowWriter writer;
-  Status status = writer.open(sink, image.width, image.height, quality);
+  Status status = writer.open(sink, image.width, image.height, quality, metadata);
   if (status.ok()) status = writer.writeRows(image.height, image.rgba.data());
   if (status.ok()) status = writer.finish();
   return status;

@@ -11,12 +11,16 @@
 #include "jpeg_rows.h"
 
 #include <csetjmp>
+#include <cstdlib>
 #include <string>
 
 #include "exif_orientation.h"
 #include "image_io.h"
 
 namespace {
+
+constexpr int kExifMarker = JPEG_APP0 + 1;
+constexpr int kIccMarker = JPEG_APP0 + 2;
 
 struct ErrorManager {
   jpeg_error_mgr base;
@@ -86,6 +90,21 @@ void term_destination(j_compress_ptr info) {
   if (used > 0 && !destination->sink->write(destination->buffer, used)) fail_to_write(info);
 }
 
+// Into the reader's state, so that nothing made here is alive when libjpeg jumps back.
+void read_metadata(jpeg_decompress_struct* info, ImageMetadata* metadata) {
+  for (jpeg_saved_marker_ptr marker = info->marker_list; marker != nullptr; marker = marker->next) {
+    if (marker->marker == kExifMarker && metadata->exif.empty())
+      metadata->exif = exifTiff(marker->data, marker->data_length);
+  }
+  JOCTET* profile = nullptr;
+  unsigned int length = 0;
+  // Reassembles a profile split over several APP2 segments, in their numbered order.
+  if (jpeg_read_icc_profile(info, &profile, &length)) {
+    metadata->iccProfile.assign(reinterpret_cast<const char*>(profile), length);
+    std::free(profile);
+  }
+}
+
 }  // namespace
 
 struct JpegRowReader::State {
@@ -95,7 +114,7 @@ struct JpegRowReader::State {
   bool cmyk = false;
   bool inverted = false;
   bool failed = false;
-  int orientation = 1;
+  ImageMetadata metadata;
 };
 
 JpegRowReader::JpegRowReader() : state(new State) {}
@@ -106,7 +125,7 @@ JpegRowReader::~JpegRowReader() {
 
 int JpegRowReader::width() const { return static_cast<int>(state->info.output_width); }
 int JpegRowReader::height() const { return static_cast<int>(state->info.output_height); }
-int JpegRowReader::orientation() const { return state->orientation; }
+const ImageMetadata& JpegRowReader::metadata() const { return state->metadata; }
 
 Status JpegRowReader::open(const unsigned char* bytes, size_t size, size_t maxPixels) {
   state->info.err = &state->errors.base;
@@ -118,19 +137,16 @@ Status JpegRowReader::open(const unsigned char* bytes, size_t size, size_t maxPi
   jpeg_create_decompress(&state->info);
   state->created = true;
   jpeg_mem_src(&state->info, bytes, static_cast<unsigned long>(size));
-  jpeg_save_markers(&state->info, JPEG_APP0 + 1, 0xffff);
+  jpeg_save_markers(&state->info, kExifMarker, 0xffff);
+  jpeg_save_markers(&state->info, kIccMarker, 0xffff);
   jpeg_read_header(&state->info, TRUE);
+  read_metadata(&state->info, &state->metadata);
   // CMYK (print) JPEGs are decoded as CMYK and turned into RGB row by row.
   state->cmyk = state->info.jpeg_color_space == JCS_CMYK || state->info.jpeg_color_space == JCS_YCCK;
   state->info.out_color_space = state->cmyk ? JCS_CMYK : JCS_EXT_RGBA;
   if (!checkImageSize(state->info.image_width, state->info.image_height, maxPixels).ok()) {
     state->failed = true;
     return checkImageSize(state->info.image_width, state->info.image_height, maxPixels);
-  }
-  for (jpeg_saved_marker_ptr marker = state->info.marker_list; marker != nullptr; marker = marker->next) {
-    if (marker->marker == JPEG_APP0 + 1 && state->orientation == 1) {
-      state->orientation = exifOrientation(marker->data, marker->data_length);
-    }
   }
   jpeg_start_decompress(&state->info);
   state->inverted = state->info.saw_Adobe_marker;
@@ -161,6 +177,7 @@ struct JpegRowWriter::State {
   SinkDestination destination{};
   bool created = false;
   bool failed = false;
+  std::string exifMarker;  // "Exif\0\0" and the TIFF structure, or empty
 };
 
 JpegRowWriter::JpegRowWriter() : state(new State) {}
@@ -169,7 +186,9 @@ JpegRowWriter::~JpegRowWriter() {
   if (state->created) jpeg_destroy_compress(&state->info);
 }
 
-Status JpegRowWriter::open(ByteSink* sink, int width, int height, int quality) {
+Status JpegRowWriter::open(ByteSink* sink, int width, int height, int quality, const ImageMetadata& metadata) {
+  if (!metadata.exif.empty() && metadata.exif.size() <= kMaxJpegExifBytes)
+    state->exifMarker = std::string("Exif\0\0", 6) + metadata.exif;
   state->info.err = &state->errors.base;
   use_errors(&state->errors.base, &state->errors);
   if (setjmp(state->errors.jump)) {
@@ -191,6 +210,15 @@ Status JpegRowWriter::open(ByteSink* sink, int width, int height, int quality) {
   jpeg_set_defaults(&state->info);
   jpeg_set_quality(&state->info, quality, TRUE);
   jpeg_start_compress(&state->info, TRUE);
+  if (!state->exifMarker.empty()) {
+    jpeg_write_marker(&state->info, kExifMarker, reinterpret_cast<const JOCTET*>(state->exifMarker.data()),
+                      static_cast<unsigned int>(state->exifMarker.size()));
+  }
+  if (!metadata.iccProfile.empty()) {
+    // Split over as many APP2 segments as it needs.
+    jpeg_write_icc_profile(&state->info, reinterpret_cast<const JOCTET*>(metadata.iccProfile.data()),
+                           static_cast<unsigned int>(metadata.iccProfile.size()));
+  }
   return Status();
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "byte_sink.h"
+#include "image.h"
 #include "status.h"
 
 class JpegRowReader {
@@ -22,8 +23,9 @@ class JpegRowReader {
   Status open(const unsigned char* bytes, size_t size, size_t maxPixels);
   int width() const;
   int height() const;
-  // The EXIF orientation (1 ... 8; 1 when there is none): rows come as stored.
-  int orientation() const;
+  // The ICC profile (APP2, reassembled from its segments) and EXIF (APP1); rows come as
+  // stored, whatever the EXIF orientation says.
+  const ImageMetadata& metadata() const;
   // The next `count` rows, top first, width x 4 bytes each without gaps.
   Status readRows(int count, uint8_t* rgba);
 
@@ -39,8 +41,9 @@ class JpegRowWriter {
   JpegRowWriter(const JpegRowWriter&) = delete;
   JpegRowWriter& operator=(const JpegRowWriter&) = delete;
 
-  // Starts a width x height JPEG at `quality`, its bytes going to `sink` as they are made.
-  Status open(ByteSink* sink, int width, int height, int quality);
+  // Starts a width x height JPEG at `quality` with the metadata's EXIF (when it fits a
+  // marker) and ICC profile, its bytes going to `sink` as they are made.
+  Status open(ByteSink* sink, int width, int height, int quality, const ImageMetadata& metadata);
   // The next `count` rows, top first; the fourth byte of each pixel is not stored.
   Status writeRows(int count, const uint8_t* rgba);
   // After the last row: ends the file.

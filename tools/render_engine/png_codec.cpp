@@ -1,4 +1,4 @@
-// Whole PNG images through the row reader and writer.
+// Whole PNG images, with their metadata, through the row reader and writer.
 #include "image_io.h"
 #include "png_rows.h"
 
@@ -23,13 +23,14 @@ Status decodePNG(const unsigned char* bytes, size_t size, size_t maxPixels, Imag
     return Status::failure(outOfMemoryFor(reader.width(), reader.height()));
   status = reader.readImage(decoded.rgba.data());
   if (!status.ok()) return status;
+  decoded.metadata = reader.metadata();
   *image = std::move(decoded);
   return Status();
 }
 
-Status encodePNG(const Image& image, int level, ByteSink* sink) {
+Status encodePNG(const Image& image, const ImageMetadata& metadata, int level, ByteSink* sink) {
   PngRowWriter writer;
-  Status status = writer.open(sink, image.width, image.height, all_opaque(image), level);
+  Status status = writer.open(sink, image.width, image.height, all_opaque(image), level, metadata);
   if (status.ok()) status = writer.writeRows(image.height, image.rgba.data());
   if (status.ok()) status = writer.finish();
   return status;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "exif_orientation.h"
 #include "image_io.h"
 
 namespace {
@@ -46,6 +47,32 @@ void flush_nothing(png_structp /*png*/) {}
 
 std::string reason(const Messages& messages) { return messages.text[0] ? messages.text : "out of memory"; }
 
+// Into the reader's state, so that nothing made here is alive when libpng jumps back.
+void read_metadata(png_structp png, png_infop info, ImageMetadata* metadata) {
+  png_charp name = nullptr;
+  int compression = 0;
+  png_bytep profile = nullptr;
+  png_uint_32 profileLength = 0;
+  if (metadata->iccProfile.empty() && png_get_iCCP(png, info, &name, &compression, &profile, &profileLength) != 0)
+    metadata->iccProfile.assign(reinterpret_cast<const char*>(profile), profileLength);
+  png_bytep exif = nullptr;
+  png_uint_32 exifLength = 0;
+  if (metadata->exif.empty() && png_get_eXIf_1(png, info, &exifLength, &exif) != 0)
+    metadata->exif = exifTiff(exif, exifLength);
+}
+
+void write_metadata(png_structp png, png_infop info, const ImageMetadata& metadata) {
+  if (!metadata.iccProfile.empty()) {
+    png_set_iCCP(png, info, "ICC profile", PNG_COMPRESSION_TYPE_BASE,
+                 reinterpret_cast<png_const_bytep>(metadata.iccProfile.data()),
+                 static_cast<png_uint_32>(metadata.iccProfile.size()));
+  }
+  if (!metadata.exif.empty()) {
+    png_set_eXIf_1(png, info, static_cast<png_uint_32>(metadata.exif.size()),
+                   reinterpret_cast<png_bytep>(const_cast<char*>(metadata.exif.data())));
+  }
+}
+
 }  // namespace
 
 struct PngRowReader::State {
@@ -59,6 +86,7 @@ struct PngRowReader::State {
   bool interlaced = false;
   bool opaque = false;
   bool failed = false;
+  ImageMetadata metadata;
 };
 
 PngRowReader::PngRowReader() : state(new State) {}
@@ -69,6 +97,7 @@ int PngRowReader::width() const { return state->width; }
 int PngRowReader::height() const { return state->height; }
 bool PngRowReader::interlaced() const { return state->interlaced; }
 bool PngRowReader::opaque() const { return state->opaque; }
+const ImageMetadata& PngRowReader::metadata() const { return state->metadata; }
 
 Status PngRowReader::open(const unsigned char* bytes, size_t size, size_t maxPixels) {
   state->source = ReadSource{bytes, size, 0};
@@ -81,6 +110,7 @@ Status PngRowReader::open(const unsigned char* bytes, size_t size, size_t maxPix
   }
   png_set_read_fn(state->png, &state->source, read_from_memory);
   png_read_info(state->png, state->info);
+  read_metadata(state->png, state->info, &state->metadata);
   const png_uint_32 width = png_get_image_width(state->png, state->info);
   const png_uint_32 height = png_get_image_height(state->png, state->info);
   if (!checkImageSize(width, height, maxPixels).ok()) {
@@ -139,7 +169,9 @@ Status PngRowReader::finish() {
     state->failed = true;
     return Status::failure("corrupt PNG: " + reason(state->messages));
   }
-  png_read_end(state->png, nullptr);
+  // eXIf may follow the image data: read to the end into the same info.
+  png_read_end(state->png, state->info);
+  read_metadata(state->png, state->info, &state->metadata);
   return Status();
 }
 
@@ -157,7 +189,8 @@ PngRowWriter::PngRowWriter() : state(new State) {}
 
 PngRowWriter::~PngRowWriter() { png_destroy_write_struct(&state->png, &state->info); }
 
-Status PngRowWriter::open(ByteSink* sink, int width, int height, bool opaque, int level) {
+Status PngRowWriter::open(ByteSink* sink, int width, int height, bool opaque, int level,
+                          const ImageMetadata& metadata) {
   state->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state->messages, on_error, on_warning);
   if (state->png == nullptr) return Status::failure("out of memory");
   state->info = png_create_info_struct(state->png);
@@ -170,6 +203,9 @@ Status PngRowWriter::open(ByteSink* sink, int width, int height, bool opaque, in
                opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   png_set_compression_level(state->png, level);
+  // A profile libpng finds fault with is left out with a warning, not a failed write.
+  png_set_benign_errors(state->png, 1);
+  write_metadata(state->png, state->info, metadata);
   png_write_info(state->png, state->info);
   // An opaque image's rows keep their fourth byte, which libpng drops as it writes.
   if (opaque) png_set_filler(state->png, 0, PNG_FILLER_AFTER);

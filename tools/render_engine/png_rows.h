@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "byte_sink.h"
+#include "image.h"
 #include "status.h"
 
 class PngRowReader {
@@ -30,6 +31,9 @@ class PngRowReader {
   Status readRows(int count, uint8_t* rgba);
   // Every row, interlaced or not; then the reader is done.
   Status readImage(uint8_t* rgba);
+  // The ICC profile (iCCP) and EXIF (eXIf); an eXIf after the image data counts once the
+  // last row is read.
+  const ImageMetadata& metadata() const;
 
  private:
   struct State;
@@ -44,9 +48,10 @@ class PngRowWriter {
   PngRowWriter(const PngRowWriter&) = delete;
   PngRowWriter& operator=(const PngRowWriter&) = delete;
 
-  // Writes the header of a width x height PNG at zlib `level`; an opaque image is stored
-  // without its alpha channel (the fourth byte of each row pixel is then dropped).
-  Status open(ByteSink* sink, int width, int height, bool opaque, int level);
+  // Writes the header of a width x height PNG at zlib `level`, with the metadata's ICC
+  // profile and EXIF; an opaque image is stored without its alpha channel (the fourth
+  // byte of each row pixel is then dropped).
+  Status open(ByteSink* sink, int width, int height, bool opaque, int level, const ImageMetadata& metadata);
   // The next `count` rows, top first.
   Status writeRows(int count, const uint8_t* rgba);
   // After the last row: ends the file.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "exif_orientation.h"
 #include "jpeg_rows.h"
 #include "output_file.h"
 #include "png_rows.h"
@@ -32,7 +33,10 @@ class RowSource {
   }
   int width() const { return png ? png->width() : jpeg->width(); }
   int height() const { return png ? png->height() : jpeg->height(); }
-  bool rowsInOrder() const { return png ? !png->interlaced() : jpeg->orientation() == 1; }
+  // An eXIf chunk after the image data is not known yet: such a PNG's metadata is
+  // what came before its rows.
+  const ImageMetadata& metadata() const { return png ? png->metadata() : jpeg->metadata(); }
+  bool rowsInOrder() const { return (!png || !png->interlaced()) && exifOrientation(metadata().exif) == 1; }
   bool opaque() const { return png ? png->opaque() : true; }
   Status read(int count, uint8_t* rgba) { return png ? png->readRows(count, rgba) : jpeg->readRows(count, rgba); }
 
@@ -43,13 +47,14 @@ class RowSource {
 
 class RowTarget {
  public:
-  Status open(ImageFormat format, ByteSink* sink, int width, int height, bool opaque, const WriteOptions& write) {
+  Status open(ImageFormat format, ByteSink* sink, int width, int height, bool opaque, const WriteOptions& write,
+              const ImageMetadata& metadata) {
     if (format == ImageFormat::kPNG) {
       png = std::make_unique<PngRowWriter>();
-      return png->open(sink, width, height, opaque, write.pngLevel);
+      return png->open(sink, width, height, opaque, write.pngLevel, metadata);
     }
     jpeg = std::make_unique<JpegRowWriter>();
-    return jpeg->open(sink, width, height, write.jpegQuality);
+    return jpeg->open(sink, width, height, write.quality, metadata);
   }
   Status write(int count, const uint8_t* rgba) {
     return png ? png->writeRows(count, rgba) : jpeg->writeRows(count, rgba);
@@ -74,15 +79,18 @@ int rows_for(const StripSettings& settings, int width, int height) {
 
 Status planStrips(const InputFile& input, const std::string& outputPath, const std::string& wholeImageReason,
                   const ReadOptions& read, const StripSettings& settings, StripPlan* plan) {
-  // Other formats are decoded whole, within --max-pixels.
-  if (!streamable_format(input.format)) return Status();
-  RowSource source;
-  const Status status = source.open(input, read.maxPixels);
-  if (!status.ok()) return status;
-  plan->width = source.width();
-  plan->height = source.height();
-  plan->streamed = wholeImageReason.empty() && !settings.wholeImage && source.rowsInOrder() &&
-                   streamable_format(formatFromName(outputPath));
+  if (streamable_format(input.format)) {
+    RowSource source;
+    const Status status = source.open(input, read.maxPixels);
+    if (!status.ok()) return status;
+    plan->width = source.width();
+    plan->height = source.height();
+    plan->streamed = wholeImageReason.empty() && !settings.wholeImage && source.rowsInOrder() &&
+                     streamable_format(formatFromName(outputPath));
+  } else {
+    const Status status = readWebPSize(input.bytes.get(), input.size, read.maxPixels, &plan->width, &plan->height);
+    if (!status.ok()) return status;
+  }
   if (plan->streamed) {
     plan->stripRows = rows_for(settings, plan->width, plan->height);
     return Status();
@@ -108,7 +116,9 @@ Status runInStrips(Runner& runner, Filter* filter, const InputFile& input, const
   status = OutputFile::open(outputPath, write.policy, &file);
   if (!status.ok()) return status;
   RowTarget target;
-  status = target.open(formatFromName(outputPath), file.get(), plan.width, plan.height, source.opaque(), write);
+  const ImageMetadata carried = write.stripMetadata ? ImageMetadata() : metadataToCarry(input.path, source.metadata());
+  status =
+      target.open(formatFromName(outputPath), file.get(), plan.width, plan.height, source.opaque(), write, carried);
   Image strip;
   Image result;
   if (status.ok() && !strip.tryResize(plan.width, plan.stripRows)) {
