@@ -28,9 +28,9 @@ struct StripPlan {
 };
 
 // Decides how `input` goes through a filter: in strips when `wholeImageReason` is empty
-// and the files allow it (PNG or JPEG in and out, not interlaced, upright), else whole
-// (WebP always),
-// which is refused when its memory would pass the limit (checked from the file's header).
+// and the files allow it (PNG or JPEG in and out, not interlaced, upright), else whole (a
+// WebP always), which is refused when its memory would pass the limit (checked from the
+// file's header).
 Status planStrips(const InputFile& input, const std::string& outputPath, const std::string& wholeImageReason,
                   const ReadOptions& read, const StripSettings& settings, StripPlan* plan);
 
