@@ -1,10 +1,12 @@
-// Every GLES filter of the catalogue but the lattice filter draws the same strip of
-// colours under Mesa's llvmpipe and under its softpipe, two conforming drivers that round
-// differently (llvmpipe runs mediump in half precision and filters 8-bit textures to 8-bit
-// levels, softpipe works in single precision). The driver is chosen once per process, when
-// EGL initialises, so each draws in a child process of its own; this process never
-// touches GL. Where a shader's result jumps at a floor() or a comparison, the two land on
-// either side of it for values on the edge; everywhere else they agree to rounding.
+// Every GLES filter of the catalogue (every colour table of FxFilter, the lattice filter
+// with the identity and three effect lattices in each interpolation mode) draws the same
+// strip of colours under Mesa's llvmpipe and under its softpipe, two conforming drivers
+// that round differently (llvmpipe runs mediump in half precision and filters 8-bit
+// textures to 8-bit levels, softpipe works in single precision). The driver is chosen once
+// per process, when EGL initialises, so each draws in a child process of its own; this
+// process never touches GL. Where a shader's result jumps at a floor() or a comparison,
+// the two land on either side of it for values on the edge; everywhere else they agree
+// to rounding.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -21,6 +23,7 @@
 #include "common/gles.h"
 #include "common/plugs.h"
 #include "engine/catalogue.h"
+#include "lattice/filter_table.h"
 #include "support/colour_chart.h"
 #include "support/egl_context.h"
 
@@ -38,12 +41,14 @@ constexpr int kShadowLiftTolerance = 3;
 // Softpipe draws the whole strip for every filter in a few seconds even on a slow machine.
 constexpr int kChildSilenceMs = 120000;
 
-// One draw: a filter of the catalogue, with its colour table where it has a choice.
+// One draw: a filter of the catalogue, with its colour table or its lattice where it takes one.
 struct Draw {
   std::string label;
   std::string filter;
   int fxType = -1;  // "type" of FxFilter
   int tolerance = kTolerance;
+  int latticeEffect = -1;  // the lattice effect of FilterTable (0: the identity)
+  int interpolation = 0;   // FilterTable's "interpolation"
 };
 
 std::vector<Draw> every_draw() {
@@ -56,7 +61,14 @@ std::vector<Draw> every_draw() {
     const std::string name = entry.name;
     if (name == "FxFilter") {
       for (int type = 0; type <= 8; ++type) draws.push_back({name + "_type" + std::to_string(type), name, type});
-    } else if (name != "FilterTable") {
+    } else if (name == "FilterTable") {
+      for (int effect : {0, 1, 7, 15}) {
+        for (int interpolation : {0, 1, 2}) {
+          draws.push_back({name + "_effect" + std::to_string(effect) + "_interpolation" + std::to_string(interpolation),
+                           name, -1, kTolerance, effect, interpolation});
+        }
+      }
+    } else {
       draws.push_back({name, name, -1, name == "Multiple13Filter" ? kShadowLiftTolerance : kTolerance});
     }
   }
@@ -96,6 +108,13 @@ std::vector<Rgba8> draw_once(const Draw& draw, const std::vector<Rgba8>& strip) 
   if (filter == nullptr) return {};
   int type = draw.fxType;
   if (type >= 0) filter->setParameters("type", &type);
+  FilterTable table(64, 64, 64);
+  if (draw.latticeEffect >= 0) {
+    table.calculateTable(draw.latticeEffect);
+    filter->setParameters("FilterTable", &table);
+    int interpolation = draw.interpolation;
+    filter->setParameters("interpolation", &interpolation);
+  }
   return runOnChart(*filter, strip);
 }
 
