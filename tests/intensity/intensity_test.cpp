@@ -132,6 +132,19 @@ TEST_P(IntensityGlTest, HalfWayIsTheAverage) {
   EXPECT_LE(worst_difference(run(0.5f, true), float_average(input, look)), 2.0) << "external source";
 }
 
+// One filter dialled back and forth between the whole look and a blend (its programs
+// change with it) draws what a new filter at each value draws.
+TEST_P(IntensityGlTest, DiallingOneFilterMatchesNewFilters) {
+  std::unique_ptr<Filter> filter = create();
+  ASSERT_NE(filter, nullptr);
+  for (float intensity : {1.0f, 0.5f, 0.5f, 1.0f, 0.0f, 1.0f}) {
+    SCOPED_TRACE(intensity);
+    filter->setParameters("intensity", &intensity);
+    EXPECT_EQ(bytes_of(runOnChart(*filter, chart)), run(intensity));
+  }
+  filter->release();
+}
+
 TEST_P(IntensityGlTest, OutsideZeroToOneIsClamped) {
   EXPECT_EQ(run(-0.5f), run(0.0f));
   EXPECT_EQ(run(1.75f), run(1.0f));

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "common/engine_log.h"
 #include "common/gles.h"
@@ -87,8 +88,11 @@ void ImageFilterGL::releaseGraphics() {
 }
 
 void ImageFilterGL::setupGraphics() {
-  if (!ready2D) ready2D = program2D.setup(getVertexShader(), getFragmentShader());
-  if (!readyOES) readyOES = programOES.setup(getVertexShader(), getFragmentShaderOES());
+  builtWholeLook = sourceWeight <= 0.0f;
+  const std::string source2D = builtWholeLook ? wholeLookVariant(getFragmentShader()) : getFragmentShader();
+  const std::string sourceOES = builtWholeLook ? wholeLookVariant(getFragmentShaderOES()) : getFragmentShaderOES();
+  if (!ready2D) ready2D = program2D.setup(getVertexShader(), source2D.c_str());
+  if (!readyOES) readyOES = programOES.setup(getVertexShader(), sourceOES.c_str());
   if (framebuffer == 0) {
     glGenFramebuffers(1, &framebuffer);
     CHECK_GL("glGenFramebuffers");
@@ -109,9 +113,16 @@ void ImageFilterGL::process(RenderObject* source, RenderObject* target) {
   std::lock_guard<std::mutex> lock(mutex);
   ENGINE_LOG(kLogVerbose, "ImageFilterGL  process");
   if (source == nullptr) return;
+  const bool initialise = !ready2D || !readyOES;
+  if (!initialise && builtWholeLook != (sourceWeight <= 0.0f)) {
+    // The intensity moved to or from the whole look: the other program variant.
+    program2D.release();
+    programOES.release();
+    ready2D = readyOES = false;
+  }
   if (!ready2D || !readyOES) {
     setupGraphics();
-    initParameters();
+    if (initialise) initParameters();
   }
   ShaderProgram* program = nullptr;
   if (source->getTarget() == GL_TEXTURE_EXTERNAL_OES) {

@@ -68,6 +68,7 @@ class RE_EXPORT ImageFilterGL : public Filter {
   float texVertices[8];
   float imagePlacement[4];
   float sourceWeight = 0.0f;
+  bool builtWholeLook = true;  // the programs were built without the intensity blend
   std::mutex mutex;
 };
 

@@ -47,10 +47,14 @@ std::string addIntensityBlend(const std::string& source2D) {
   blended +=
       "void main() {\n"
       "  look();\n"
+      "#ifndef WHOLE_LOOK\n"
       "  if (u_sourceWeight > 0.0) {\n"
       "    vec4 source = texture2D(tex_sampler, v_texcoord);\n"
       "    gl_FragColor = u_sourceWeight < 1.0 ? mix(clamp(gl_FragColor, 0.0, 1.0), source, u_sourceWeight) : source;\n"
       "  }\n"
+      "#endif\n"
       "}\n";
   return blended;
 }
+
+std::string wholeLookVariant(const char* source) { return std::string("#define WHOLE_LOOK\n") + source; }

@@ -26,3 +26,7 @@ extern const char* const kSourceWeightUniform;
 // first as the framebuffer would store it. At weight 0 the look's colour is left exactly
 // as it was, at weight 1 the source texel is drawn as it is.
 std::string addIntensityBlend(const std::string& source2D);
+
+// The same program without the blend, for draws of the whole look: even a branch that is
+// never taken costs a second fetch of the source on drivers that run both sides.
+std::string wholeLookVariant(const char* source);
