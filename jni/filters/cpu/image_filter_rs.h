@@ -69,9 +69,6 @@ class RE_EXPORT ImageFilterRS : public Filter {
     }
   }
 
-  // How many threads forEachBand may use.
-  int cpuThreads() const { return workers != nullptr ? workers->threadCount() : 1; }
-
   // run(source, target, count) over runs of whole rows of the frame that together cover it.
   template <class PixelRun>
   void forEachPixelRun(const Frame& frame, PixelRun&& run) const {

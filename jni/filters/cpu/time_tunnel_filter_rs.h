@@ -37,11 +37,6 @@ class RE_EXPORT TimeTunnelFilterRS : public ImageFilterRS {
   float mCenterX;
   float mCenterY;
   float radiusSquared;
-
-  // The mapping of a separate target on the engine's threads, with the scan's bytes; false
-  // (nothing written) in place, for more than INT32_MAX pixels or without memory for its
-  // bookkeeping.
-  bool mapOnThreads(const Frame& frame, int centerX, int centerY);
 };
 
 RE_EXPORT void* createTimeTunnelFilterRS(const char* argument);
