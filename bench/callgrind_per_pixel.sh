@@ -15,7 +15,8 @@ if [ ${#runs[@]} -eq 0 ]; then
   runs=(NoneFilter BrightnessFilter ContrastFilter TemperatureFilter SaturationFilter HalationFilter
     BackgroundBlurFilter TimeTunnelFilter DistortedFilter ExtrusionFilter MirrorFilter FilterTable FilterTable/random)
 fi
-readonly kPixels=$((512 * 512)) kRuns=4
+# Four timed runs and the one before them that makes threads and tables.
+readonly kPixels=$((512 * 512)) kRuns=5
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
