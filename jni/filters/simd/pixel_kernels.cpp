@@ -182,13 +182,20 @@ void ReversePixels(uint8_t* to, const uint8_t* from, int64_t count, bool stream)
 }
 
 void CopyPixels(uint8_t* to, const uint8_t* from, int64_t count, bool stream) {
-  if (!stream) {
-    std::memcpy(to, from, static_cast<size_t>(count) * 4);
+  const auto pixels = [&](int64_t i) HWY_ATTR { return LoadPixels(from + i * 4); };
+  const auto plain = [&](int64_t first, int64_t n) {
+    std::memcpy(to + first * 4, from + first * 4, static_cast<size_t>(n) * 4);
+  };
+  if (stream) {
+    StreamPixelRun(to, count, pixels, plain);
     return;
   }
-  StreamPixelRun(
-      to, count, [&](int64_t i) HWY_ATTR { return LoadPixels(from + i * 4); },
-      [&](int64_t first, int64_t n) { std::memcpy(to + first * 4, from + first * 4, static_cast<size_t>(n) * 4); });
+  // Vectors, not the library copy, which is slow for runs of a row's length on some
+  // processors.
+  const int64_t lanes = static_cast<int64_t>(hn::Lanes(PixelTag()));
+  int64_t i = 0;
+  for (; i + lanes <= count; i += lanes) StorePixels(pixels(i), to + i * 4);
+  plain(i, count - i);
 }
 
 #endif
