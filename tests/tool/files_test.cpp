@@ -21,12 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-
 // What a refused huge header may cost: far below the gigabyte it claims. AddressSanitizer
 // writes the shadow of a gigabyte allocation, an eighth of it, even while it stays unused.
 constexpr long kSmallMemoryKiB = 64 * 1024 + (kAddressSanitizer ? (1L << 30) / 8 / 1024 : 0);

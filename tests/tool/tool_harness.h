@@ -26,6 +26,13 @@ class ScratchDir {
   std::filesystem::path path;
 };
 
+// True in the AddressSanitizer build, whose shadow memory counts in a process's peak.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 struct ToolRun {
   int exitCode = -1;  // 128 + the signal's number when a signal ended it
   std::string out;
