@@ -22,8 +22,9 @@ struct ReadOptions {
   size_t maxPixels = defaultMaxPixels();
 };
 
-// A fast zlib level: most of a PNG's writing time goes to compression, and level 1
-// with the filters of level 6 keeps files within a few percent of level 6 for photographs.
+// A fast zlib level: most of a PNG's writing time goes to compression. Level 1 writes a
+// noisy 20-megapixel photograph about 2.6 times as fast as level 6, in a file about 16%
+// larger.
 constexpr int kDefaultPngLevel = 1;
 
 struct WriteOptions {

@@ -39,7 +39,7 @@ const char kUsage[] =
     "                                over (the EXIF orientation set to 1, as the pixels are turned upright)\n"
     "      --to-srgb                 convert the pixels from the input's ICC profile to sRGB (lcms2) and\n"
     "                                write no profile\n"
-    "      --png-level L             zlib level 0-9, default 1: fast; 6 to 9 write a little smaller, slower\n"
+    "      --png-level L             zlib level 0-9, default 1: fast; 6 to 9 write smaller files, slower\n"
     "      --background FILE         BackgroundBlurFilter's far image, the size of INPUT (default: INPUT\n"
     "                                blurred by the tool, radius 1/50 of its longer side)\n"
     "      --in-place                let OUTPUT be INPUT, by whatever name; refused without it\n"
