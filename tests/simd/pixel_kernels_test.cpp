@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -174,6 +175,16 @@ TEST(SimdKernels, HalationRows) {
         halation_rows_plain(plainInPlace.data(), plainInPlace.data(), shape.width, shape.height, shape.firstRow,
                             shape.endRow, scale);
         ASSERT_EQ(inPlace, plainInPlace) << "in place, " << shape.width << "x" << shape.height << " " << scale;
+        // The same rows from buffers that begin at the first of them, as a strip of the image.
+        const size_t skipped = size_t(shape.firstRow) * shape.width * 4;
+        Bytes strip(bytes - skipped);
+        halation_rows(source.data() + skipped, strip.data(), shape.width, shape.height, shape.firstRow, shape.endRow,
+                      scale, stream, shape.firstRow);
+        ASSERT_TRUE(std::equal(
+            strip.begin(),
+            strip.begin() + (actual.size() - skipped) - (size_t(shape.height - shape.endRow) * shape.width * 4),
+            actual.begin() + skipped))
+            << "strip, " << shape.width << "x" << shape.height << " rows " << shape.firstRow << ".." << shape.endRow;
       }
     }
   });

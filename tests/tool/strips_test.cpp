@@ -68,6 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StripCase{"ContrastFilter", "cpu", {"--param", "mScale=0.5"}, 0},
                       StripCase{"TemperatureFilter", "cpu", {"--param", "mScale=0.7"}, 0},
                       StripCase{"SaturationFilter", "cpu", {"--param", "mScale=-0.6"}, 0},
+                      StripCase{"HalationFilter", "cpu", {"--param", "mScale=0.8"}, 0},
                       StripCase{"FilterTable", "cpu", {"--table", "effect:9"}, 0},
                       StripCase{"Ky5VignetteFilterGL", "gles", {}, 1},
                       StripCase{"Multiple3Filter", "gles", {}, 1},

@@ -61,7 +61,14 @@ std::unique_ptr<Runner> makeCpuRunner(int threads) { return std::make_unique<Cpu
 
 const char* backendName(Backend backend) { return backend == Backend::kGLES ? "gles" : "cpu"; }
 
-Status Runner::runStrip(Filter* filter, const Image& strip, const PicturePart& /*part*/, Image* output,
-                        double* seconds) {
-  return run(filter, RunImages{strip}, nullptr, output, seconds);
+Status Runner::runStrip(Filter* filter, const Image& strip, const PicturePart& part, Image* output, double* seconds) {
+  // A CPU filter that depends on the row's place in the picture is told where the strip stands.
+  constexpr const char* kPictureRows = "mPictureRows";
+  const bool placed = filter->getParameterType(kPictureRows) == kParamIntegerArray;
+  int rows[2] = {part.y, part.pictureHeight};
+  if (placed) filter->setParameters(kPictureRows, rows);
+  const Status status = run(filter, RunImages{strip}, nullptr, output, seconds);
+  int whole[2] = {0, 0};
+  if (placed) filter->setParameters(kPictureRows, whole);
+  return status;
 }

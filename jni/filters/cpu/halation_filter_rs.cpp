@@ -1,5 +1,6 @@
 #include "cpu/halation_filter_rs.h"
 
+#include <cstring>
 #include <new>
 
 #include "common/engine_log.h"
@@ -11,13 +12,15 @@ void halation_adjust_process(unsigned char* source, unsigned char* target, int w
   halation_rows(source, target, width, height, 0, height, scale, stream_stores_pay(pixel_count(width, height) * 4));
 }
 
-HalationFilterRS::HalationFilterRS(const char* argument) : ImageFilterRS(argument), mScale(1.0f) {}
+HalationFilterRS::HalationFilterRS(const char* argument) : ImageFilterRS(argument), mScale(1.0f), mPictureRows{0, 0} {}
 
 void HalationFilterRS::setParameters(const char* name, void* value) {
   std::lock_guard<std::mutex> lock(filterMutex);
   if (value == nullptr) return;
   const float given = *static_cast<float*>(value);
-  if (findParameter(parameterList(kParameters), name) == 0) mScale = given;
+  const int index = findParameter(parameterList(kParameters), name);
+  if (index == 0) mScale = given;
+  if (index == 1) std::memcpy(mPictureRows, value, sizeof(mPictureRows));
   ENGINE_LOG(kLogDebug, "value = %f mScale = %f", static_cast<double>(given), static_cast<double>(mScale));
 }
 
@@ -30,9 +33,13 @@ void HalationFilterRS::process(RenderObject* source, RenderObject* target) {
   if (!openFrame(kClass, source, target, &frame)) return;
   logSummary(kClass, frame);
   const bool stream = stream_stores_pay(pixel_count(frame.width, frame.height) * 4);
+  // A strip of a taller picture darkens as its rows do there.
+  const bool strip = mPictureRows[0] >= 0 && mPictureRows[1] > 0 && mPictureRows[0] <= mPictureRows[1] - frame.height;
+  const int origin = strip ? mPictureRows[0] : 0;
+  const int pictureHeight = strip ? mPictureRows[1] : frame.height;
   forEachBand(frame.height, [&](int64_t first, int64_t end) {
-    halation_rows(frame.src, frame.dst, frame.width, frame.height, static_cast<int>(first), static_cast<int>(end),
-                  mScale, stream);
+    halation_rows(frame.src, frame.dst, frame.width, pictureHeight, origin + static_cast<int>(first),
+                  origin + static_cast<int>(end), mScale, stream, origin);
   });
   logStep(kClass, 5);
 }

@@ -15,6 +15,10 @@ class RE_EXPORT HalationFilterRS : public ImageFilterRS {
   static constexpr ParameterSpec kParameters[] = {
       {"mScale", kParamFloat, 1, "darkening towards the edges: 1 blackens the corners, below 0 brightens instead",
        "1.0", -1.0, 2.0, nullptr, 0, "0.6"},
+      {"mPictureRows", kParamIntegerArray, 2,
+       "where this image's rows stand in a taller picture filtered a strip at a time: its first row and the "
+       "picture's height; 0,0 (or rows that do not fit) for the image itself",
+       "0,0", 0.0},
   };
 
   explicit HalationFilterRS(const char* argument);
@@ -27,6 +31,7 @@ class RE_EXPORT HalationFilterRS : public ImageFilterRS {
 
  private:
   float mScale;
+  int mPictureRows[2];
 };
 
 RE_EXPORT void* createHalationFilterRS(const char* argument);

@@ -31,8 +31,8 @@ void Saturation(const uint8_t* source, uint8_t* target, int64_t count, float fac
 }
 
 void HalationRows(const uint8_t* source, uint8_t* target, int width, int height, int firstRow, int endRow, float scale,
-                  bool) {
-  halation_rows_plain(source, target, width, height, firstRow, endRow, scale);
+                  bool, int originRow) {
+  halation_rows_plain(source, target, width, height, firstRow, endRow, scale, originRow);
 }
 
 void RingBlend(uint8_t* target, const uint8_t* source, int64_t x0, int64_t x1, int64_t cx, int64_t offset, float band) {
@@ -105,14 +105,14 @@ HWY_INLINE FloatVec HalationFactor(const float* columnTerms, FloatVec k, FloatVe
 }
 
 HWY_FLATTEN void HalationRows(const uint8_t* source, uint8_t* target, int width, int height, int firstRow, int endRow,
-                              float scale, bool stream) {
+                              float scale, bool stream, int originRow) {
   const FloatTag df;
   const size_t lanes = hn::Lanes(df);
   // u^2 of every column, padded to whole vectors: it does not depend on the row.
   const size_t padded = (static_cast<size_t>(width) + lanes - 1) / lanes * lanes;
   std::unique_ptr<float[]> columnTerms(new (std::nothrow) float[padded]);
   if (columnTerms == nullptr) {
-    halation_rows_plain(source, target, width, height, firstRow, endRow, scale);
+    halation_rows_plain(source, target, width, height, firstRow, endRow, scale, originRow);
     return;
   }
   const float w = static_cast<float>(width);
@@ -124,7 +124,7 @@ HWY_FLATTEN void HalationRows(const uint8_t* source, uint8_t* target, int width,
   for (int y = firstRow; y < endRow; ++y) {
     const float v = static_cast<float>(y) / static_cast<float>(height) - 0.5f;
     const FloatVec rowTerm = hn::Set(df, v * v);
-    const int64_t row = static_cast<int64_t>(y) * width * 4;
+    const int64_t row = static_cast<int64_t>(y - originRow) * width * 4;
     const auto darkened = [&](const uint8_t* s, int64_t x) HWY_ATTR {
       const FloatVec f = HalationFactor(columnTerms.get() + x, k, rowTerm);
       const PixelVec p = LoadPixels(s);
@@ -135,7 +135,7 @@ HWY_FLATTEN void HalationRows(const uint8_t* source, uint8_t* target, int width,
       StreamPixelRun(
           target + row, width, [&](int64_t x) HWY_ATTR { return darkened(source + row + x * 4, x); },
           [&](int64_t first, int64_t n) {
-            halation_columns_plain(source, target, width, height, y, first, first + n, scale);
+            halation_columns_plain(source, target, width, height, y, first, first + n, scale, originRow);
           });
       continue;
     }
@@ -230,9 +230,9 @@ void saturation_pixels(const unsigned char* source, unsigned char* target, int64
 }
 
 void halation_rows(const unsigned char* source, unsigned char* target, int width, int height, int firstRow, int endRow,
-                   float scale, bool stream) {
+                   float scale, bool stream, int originRow) {
   HWY_DYNAMIC_DISPATCH(HalationRows)
-  (source, target, width, height, firstRow, endRow, scale, stream);
+  (source, target, width, height, firstRow, endRow, scale, stream, originRow);
 }
 
 void ring_blend(unsigned char* target, const unsigned char* source, int64_t x0, int64_t x1, int64_t cx, int64_t offset,

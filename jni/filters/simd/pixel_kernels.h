@@ -10,8 +10,9 @@
 void channel_tables(const unsigned char* source, unsigned char* target, int64_t count, const unsigned char* red,
                     const unsigned char* green, const unsigned char* blue);
 void saturation_pixels(const unsigned char* source, unsigned char* target, int64_t count, float factor, bool stream);
+// Buffers point at row originRow of the image, as in halation_rows_plain.
 void halation_rows(const unsigned char* source, unsigned char* target, int width, int height, int firstRow, int endRow,
-                   float scale, bool stream);
+                   float scale, bool stream, int originRow = 0);
 void ring_blend(unsigned char* target, const unsigned char* source, int64_t x0, int64_t x1, int64_t cx, int64_t offset,
                 float band);
 void reverse_pixels(unsigned char* to, const unsigned char* from, int64_t count, bool stream);

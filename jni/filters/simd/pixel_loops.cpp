@@ -33,12 +33,12 @@ void saturation_plain(const unsigned char* source, unsigned char* target, int64_
 }
 
 void halation_columns_plain(const unsigned char* source, unsigned char* target, int width, int height, int y,
-                            int64_t firstColumn, int64_t endColumn, float scale) {
+                            int64_t firstColumn, int64_t endColumn, float scale, int originRow) {
   const float k = scale * 4.0f;
   const float w = static_cast<float>(width);
   const float v = static_cast<float>(y) / static_cast<float>(height) - 0.5f;
   const float vv = v * v;
-  const int64_t row = static_cast<int64_t>(y) * width * 4;
+  const int64_t row = static_cast<int64_t>(y - originRow) * width * 4;
   for (int64_t x = firstColumn; x < endColumn; ++x) {
     const unsigned char* s = source + row + x * 4;
     unsigned char* t = target + row + x * 4;
@@ -53,8 +53,10 @@ void halation_columns_plain(const unsigned char* source, unsigned char* target, 
 }
 
 void halation_rows_plain(const unsigned char* source, unsigned char* target, int width, int height, int firstRow,
-                         int endRow, float scale) {
-  for (int y = firstRow; y < endRow; ++y) halation_columns_plain(source, target, width, height, y, 0, width, scale);
+                         int endRow, float scale, int originRow) {
+  for (int y = firstRow; y < endRow; ++y) {
+    halation_columns_plain(source, target, width, height, y, 0, width, scale, originRow);
+  }
 }
 
 void ring_blend_plain(unsigned char* target, const unsigned char* source, int64_t x0, int64_t x1, int64_t cx,

@@ -13,14 +13,15 @@ void channel_tables_plain(const unsigned char* source, unsigned char* target, in
 // integer luma Y = (19595 R + 38470 G + 7471 B) >> 16; alpha is copied.
 void saturation_plain(const unsigned char* source, unsigned char* target, int64_t count, float factor);
 
-// Rows firstRow .. endRow - 1 of a width x height image (both buffers point at its first
-// pixel): each channel times f = 1 - 4 scale (u^2 + v^2), u = x / width - 0.5 and
+// Rows firstRow .. endRow - 1 of a width x height image (both buffers point at its row
+// originRow, 0 for the whole image, so that a strip of rows can stand for its picture):
+// each channel times f = 1 - 4 scale (u^2 + v^2), u = x / width - 0.5 and
 // v = y / height - 0.5, clamped to 0..255 and truncated; alpha is copied.
 void halation_rows_plain(const unsigned char* source, unsigned char* target, int width, int height, int firstRow,
-                         int endRow, float scale);
+                         int endRow, float scale, int originRow = 0);
 // The same for columns firstColumn .. endColumn - 1 of row y.
 void halation_columns_plain(const unsigned char* source, unsigned char* target, int width, int height, int y,
-                            int64_t firstColumn, int64_t endColumn, float scale);
+                            int64_t firstColumn, int64_t endColumn, float scale, int originRow = 0);
 
 // Ring pixels x0 .. x1 - 1 of one row (both buffers point at the row's first pixel), pixel x
 // lying (x - cx)^2 + offset squared units past the inner circle of a ring `band` units wide:
