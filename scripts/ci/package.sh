@@ -28,6 +28,12 @@ mkdir -p build/package/pkg-config-consumer
 c++ -std=c++17 -o build/package/pkg-config-consumer/consumer "$consumer/consumer.cpp" \
   $(pkg-config --cflags --libs render_engine) -Wl,-rpath,"$(pkg-config --variable=libdir render_engine)"
 RENDER_ENGINE_LOG=off build/package/pkg-config-consumer/consumer
+# A library of the GL build works on the GLES textures its consumer makes: the .pc brings GLES 2.0 along.
+if readelf -d "$prefix/lib/librender_engine.so" | grep -q 'NEEDED.*libGLESv2' &&
+  ! pkg-config --print-requires render_engine | grep -qx glesv2; then
+  echo "package: the library links GLES 2.0, but render_engine.pc does not require glesv2" >&2
+  exit 1
+fi
 echo "package: installed prefix consumed through CMake and pkg-config"
 
 # The jar and the AAR, with the cross-built arm64 library standing in for an NDK build.

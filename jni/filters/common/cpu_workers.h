@@ -10,9 +10,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "common/export.h"
-
-class RE_EXPORT CpuWorkers {
+// Not exported: engines make their own and hand it to their CPU filters.
+class CpuWorkers {
  public:
   static constexpr int kMaximumThreads = 64;
 
