@@ -18,6 +18,7 @@
 
 #include "simd/pixel_loops.h"
 #include "simd/simd_targets.h"
+#include "support/every_simd_target.h"
 
 namespace {
 
@@ -43,21 +44,6 @@ Bytes levelSweep(int64_t pixels, uint32_t seed) {
     bytes[i * 4 + 2] = static_cast<uint8_t>(255 - i);
   }
   return bytes;
-}
-
-// Runs `check` once per target that the kernels can dispatch to here, then lets them choose
-// again.
-void forEveryTarget(const std::function<void()>& check) {
-  const std::vector<int64_t> targets = simd_runnable_targets();
-  ASSERT_FALSE(targets.empty());
-  for (int64_t target : targets) {
-    simd_force_target(target);
-    ASSERT_STREQ(simd_dispatched_target(), simd_target_name(target));
-    SCOPED_TRACE(simd_target_name(target));
-    check();
-    if (::testing::Test::HasFatalFailure()) break;
-  }
-  simd_force_target(0);
 }
 
 // 1 x 1, 7 x 5, 257 x 129 and a level sweep, each at byte offsets 0 to 3 into its buffer.

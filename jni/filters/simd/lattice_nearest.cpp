@@ -1,0 +1,64 @@
+// The nearest-node lattice kernel at vector speed: lattice_nearest_run's bytes, then the
+// blend, on the best vector target of the processor, chosen at run time.
+#include <cstddef>
+#include <cstdint>
+
+#include "simd/highway_config.h"
+#include "simd/lattice_dispatch.h"
+#include "simd/lattice_kernels.h"
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "simd/lattice_nearest.cpp"
+#include "hwy/foreach_target.h"  // IWYU pragma: keep
+#include "hwy/highway.h"
+#include "simd/lattice_lanes-inl.h"
+#include "simd/rgba_runs-inl.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace render_engine_simd {
+namespace HWY_NAMESPACE {
+
+#if HWY_TARGET == HWY_SCALAR
+
+void NearestRun(const uint8_t* lattice, const uint8_t* src, uint8_t* dst, size_t count, int32_t k) {
+  BlendedPlainRun(lattice_nearest_run, lattice, src, dst, count, k);
+}
+
+#else
+
+template <bool kBlend>
+HWY_INLINE PixelVec NearestPixels(const uint8_t* lattice, PixelVec p, const BlendWeights& k) {
+  const PixelVec node = NodesAt(lattice, NodeOffset(NearestIndex(RedBlueOf(p)), NearestIndex(GreenAlphaOf(p))));
+  if (!kBlend) {
+    const PixelTag d;
+    return hn::Or(hn::And(node, hn::Set(d, 0x00FFFFFFu)), hn::And(p, hn::Set(d, 0xFF000000u)));
+  }
+  return MergePixels<true>(RedBlueOf(node), GreenAlphaOf(node), p, k);
+}
+
+HWY_FLATTEN void NearestRun(const uint8_t* lattice, const uint8_t* src, uint8_t* dst, size_t count, int32_t k) {
+  LatticeRunOf(src, dst, count, k, [&](PixelVec p, auto blend, const BlendWeights& weights) HWY_ATTR {
+    return NearestPixels<decltype(blend)::value>(lattice, p, weights);
+  });
+}
+
+#endif
+
+}  // namespace HWY_NAMESPACE
+}  // namespace render_engine_simd
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace render_engine_simd {
+HWY_EXPORT(NearestRun);
+}  // namespace render_engine_simd
+
+// Without run-time dispatch (arm64 with this Highway) the call is N_NEON::Function, named
+// from here.
+using namespace render_engine_simd;
+
+void lattice_nearest_vector(const uint8_t* lattice, const uint8_t* src, uint8_t* dst, size_t count,
+                            int32_t blendWeight) {
+  HWY_DYNAMIC_DISPATCH(NearestRun)(lattice, src, dst, count, blendWeight);
+}
+#endif

@@ -1,0 +1,99 @@
+// The tetrahedral lattice kernel at vector speed: lattice_tetrahedral_run's bytes, then the
+// blend, on the best vector target of the processor, chosen at run time.
+#include <cstddef>
+#include <cstdint>
+
+#include "simd/highway_config.h"
+#include "simd/lattice_dispatch.h"
+#include "simd/lattice_kernels.h"
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "simd/lattice_tetrahedral.cpp"
+#include "hwy/foreach_target.h"  // IWYU pragma: keep
+#include "hwy/highway.h"
+#include "simd/lattice_lanes-inl.h"
+#include "simd/rgba_runs-inl.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace render_engine_simd {
+namespace HWY_NAMESPACE {
+
+#if HWY_TARGET == HWY_SCALAR
+
+void TetrahedralRun(const uint8_t* lattice, const uint8_t* src, uint8_t* dst, size_t count, int32_t k) {
+  BlendedPlainRun(lattice_tetrahedral_run, lattice, src, dst, count, k);
+}
+
+#else
+
+// A weight of each pixel in both 16-bit lanes of its pixel, for RedBlueOf / GreenAlphaOf
+// channels.
+HWY_INLINE PairVec InBothLanes(PixelVec weight) {
+  return hn::BitCast(PairTag(), hn::Or(weight, hn::ShiftLeft<16>(weight)));
+}
+
+// The path from the node below to the node above steps first the axis of the largest
+// weight, last that of the smallest, with the plain kernel's choice among equal weights;
+// the node above is read from the byte before it, as it may be the lattice's last.
+template <bool kBlend>
+HWY_INLINE PixelVec TetrahedralPixels(const uint8_t* lattice, PixelVec p, const BlendWeights& k) {
+  const PixelTag d;
+  const hn::RebindToSigned<PixelTag> di;
+  const uint32_t* base = reinterpret_cast<const uint32_t*>(lattice);
+  const AxisSteps redBlue = AxisStepsOf(RedBlueOf(p));
+  const AxisSteps greenAlpha = AxisStepsOf(GreenAlphaOf(p));
+  const PixelVec n0 = NodeOffset(redBlue.below, greenAlpha.below);
+  const PixelVec low16 = hn::Set(d, 0xFFFFu);
+  const PixelVec wr = hn::And(hn::BitCast(d, redBlue.weight), low16);
+  const PixelVec wb = hn::ShiftRight<16>(hn::BitCast(d, redBlue.weight));
+  const PixelVec wg = hn::And(hn::BitCast(d, greenAlpha.weight), low16);
+  const PixelVec w1 = hn::Max(wr, hn::Max(wg, wb));
+  const PixelVec w3 = hn::Min(wr, hn::Min(wg, wb));
+  const PixelVec w2 = hn::Sub(hn::Add(wr, hn::Add(wg, wb)), hn::Add(w1, w3));
+  const PixelVec red = hn::Set(d, kLatticeRedStride), green = hn::Set(d, kLatticeGreenStride), blue = hn::Set(d, 3u);
+  const PixelVec first = hn::IfThenElse(hn::Eq(wr, w1), red, hn::IfThenElse(hn::Eq(wg, w1), green, blue));
+  const PixelVec last = hn::IfThenElse(hn::Eq(wb, w3), blue, hn::IfThenElse(hn::Eq(wg, w3), green, red));
+  const PixelVec all = hn::Set(d, kLatticeRedStride + kLatticeGreenStride + 3);
+  const PixelVec node0 = hn::GatherOffset(d, base, hn::BitCast(di, n0));
+  const PixelVec node1 = hn::GatherOffset(d, base, hn::BitCast(di, hn::Add(n0, first)));
+  const PixelVec node2 = hn::GatherOffset(d, base, hn::BitCast(di, hn::Add(n0, hn::Sub(all, last))));
+  const PixelVec node3 =
+      hn::ShiftRight<8>(hn::GatherOffset(d, base, hn::BitCast(di, hn::Add(n0, hn::Sub(all, hn::Set(d, 1u))))));
+  const PairVec c0 = InBothLanes(hn::Sub(hn::Set(d, 255u), w1));
+  const PairVec c1 = InBothLanes(hn::Sub(w1, w2));
+  const PairVec c2 = InBothLanes(hn::Sub(w2, w3));
+  const PairVec c3 = InBothLanes(w3);
+  // Each sum is at most 255 * 255: exact in 16 bits.
+  const PairVec sumRedBlue = hn::Add(hn::Add(hn::Mul(RedBlueOf(node0), c0), hn::Mul(RedBlueOf(node1), c1)),
+                                     hn::Add(hn::Mul(RedBlueOf(node2), c2), hn::Mul(RedBlueOf(node3), c3)));
+  const PairVec sumGreenAlpha = hn::Add(hn::Add(hn::Mul(GreenAlphaOf(node0), c0), hn::Mul(GreenAlphaOf(node1), c1)),
+                                        hn::Add(hn::Mul(GreenAlphaOf(node2), c2), hn::Mul(GreenAlphaOf(node3), c3)));
+  return MergePixels<kBlend>(Round255(sumRedBlue), Round255(sumGreenAlpha), p, k);
+}
+
+HWY_FLATTEN void TetrahedralRun(const uint8_t* lattice, const uint8_t* src, uint8_t* dst, size_t count, int32_t k) {
+  LatticeRunOf(src, dst, count, k, [&](PixelVec p, auto blend, const BlendWeights& weights) HWY_ATTR {
+    return TetrahedralPixels<decltype(blend)::value>(lattice, p, weights);
+  });
+}
+
+#endif
+
+}  // namespace HWY_NAMESPACE
+}  // namespace render_engine_simd
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace render_engine_simd {
+HWY_EXPORT(TetrahedralRun);
+}  // namespace render_engine_simd
+
+// Without run-time dispatch (arm64 with this Highway) the call is N_NEON::Function, named
+// from here.
+using namespace render_engine_simd;
+
+void lattice_tetrahedral_vector(const uint8_t* lattice, const uint8_t* src, uint8_t* dst, size_t count,
+                                int32_t blendWeight) {
+  HWY_DYNAMIC_DISPATCH(TetrahedralRun)(lattice, src, dst, count, blendWeight);
+}
+#endif
