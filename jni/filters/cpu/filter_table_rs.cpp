@@ -4,6 +4,7 @@
 #include <new>
 
 #include "lattice/filter_table.h"
+#include "simd/lattice_dispatch.h"
 #include "simd/lattice_kernels.h"
 
 namespace {
@@ -62,6 +63,12 @@ void apply_lattice(const uint8_t* src, uint8_t* dst, size_t count, const uint8_t
                    float strength) {
   const LatticeRun run = lattice_run(mode);
   const int64_t k = strength_weight(strength);
+  // The vector kernels blend in the same pass, for weights within 0 ... 256.
+  if (mode != kTrilinear && k >= 0 && k <= 256) {
+    (mode == kTetrahedral ? lattice_tetrahedral_vector : lattice_nearest_vector)(map, src, dst, count,
+                                                                                 static_cast<int32_t>(k));
+    return;
+  }
   if (k == 256) {
     run(map, src, dst, count);
     return;
