@@ -13,7 +13,8 @@ shift
 runs=("$@")
 if [ ${#runs[@]} -eq 0 ]; then
   runs=(NoneFilter BrightnessFilter ContrastFilter TemperatureFilter SaturationFilter HalationFilter
-    BackgroundBlurFilter TimeTunnelFilter DistortedFilter ExtrusionFilter MirrorFilter FilterTable FilterTable/random)
+    BackgroundBlurFilter TimeTunnelFilter DistortedFilter ExtrusionFilter MirrorFilter FilterTable FilterTable/random
+    FilterTable/tetrahedral FilterTable/tetrahedral/random FilterTable/nearest FilterTable/nearest/random)
 fi
 # Four timed runs and the one before them that makes threads and tables.
 readonly kPixels=$((512 * 512)) kRuns=5

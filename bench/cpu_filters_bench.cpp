@@ -65,7 +65,14 @@ struct FilterRun {
   const char* name;
   std::vector<std::pair<const char*, float>> floats;  // parameters set before the run
   bool random = false;                                // on a random image instead of the smooth one
+  int interpolation = 0;                              // a lattice filter's reading, named when not trilinear
 };
+
+// "<filter>[/tetrahedral|/nearest][/random]".
+std::string run_label(const FilterRun& run) {
+  static const char* const kReadings[] = {"", "/tetrahedral", "/nearest"};
+  return std::string(run.name) + kReadings[run.interpolation] + (run.random ? "/random" : "");
+}
 
 void BM_Filter(benchmark::State& state, FilterRun run, Size size, int threads) {
   RenderEngine engine("/tmp/render_engine_bench", kRenderTypeCPU);
@@ -80,6 +87,7 @@ void BM_Filter(benchmark::State& state, FilterRun run, Size size, int threads) {
   if (std::strcmp(run.name, "FilterTable") == 0) {
     lattice.calculateTable(3);
     filter->setParameters("FilterTable", &lattice);
+    filter->setParameters("interpolation", &run.interpolation);
   }
   std::vector<uint8_t> source = run.random ? bench::noise_image(size) : bench::smooth_image(size);
   std::vector<uint8_t> target(source.size(), 1);
@@ -108,6 +116,10 @@ const FilterRun kRuns[] = {
     {"MirrorFilter", {}},
     {"FilterTable", {{"mStrength", 0.8f}}},
     {"FilterTable", {{"mStrength", 0.8f}}, true},
+    {"FilterTable", {}, false, 1},
+    {"FilterTable", {}, true, 1},
+    {"FilterTable", {}, false, 2},
+    {"FilterTable", {}, true, 2},
 };
 
 // Small enough for callgrind: a fixed number of runs, whose instructions
@@ -124,7 +136,7 @@ const bool gRegistered = [] {
   setenv("RENDER_ENGINE_LOG", "off", 0);
   benchmark::AddCustomContext("simd_target", simd_dispatched_target());
   for (const FilterRun& run : kRuns) {
-    const std::string name = std::string(run.name) + (run.random ? "/random/" : "/") + bench::size_label(kCountedSize);
+    const std::string name = run_label(run) + "/" + bench::size_label(kCountedSize);
     benchmark::RegisterBenchmark(name.c_str(), BM_Filter, run, kCountedSize, 1)->Iterations(kCountedRuns);
   }
   for (Size size : bench::kSizes) {
@@ -133,15 +145,15 @@ const bool gRegistered = [] {
     benchmark::RegisterBenchmark(("PlainTableLoop/" + bench::size_label(size)).c_str(), BM_PlainTableLoop, size)
         ->Unit(benchmark::kMillisecond);
     for (const FilterRun& run : kRuns) {
-      const std::string name = std::string(run.name) + (run.random ? "/random/" : "/") + bench::size_label(size);
+      const std::string name = run_label(run) + "/" + bench::size_label(size);
       benchmark::RegisterBenchmark(name.c_str(), BM_Filter, run, size, 1)->Unit(benchmark::kMillisecond);
     }
   }
   // The same on the engine's threads, against the single-threaded runs and memcpy above.
   for (int threads : kThreadCounts) {
     for (const FilterRun& run : kRuns) {
-      const std::string name = std::string(run.name) + (run.random ? "/random" : "") +
-                               "/threads:" + std::to_string(threads) + "/" + bench::size_label(kThreadedSize);
+      const std::string name =
+          run_label(run) + "/threads:" + std::to_string(threads) + "/" + bench::size_label(kThreadedSize);
       benchmark::RegisterBenchmark(name.c_str(), BM_Filter, run, kThreadedSize, threads)
           ->Unit(benchmark::kMillisecond)
           ->UseRealTime();
