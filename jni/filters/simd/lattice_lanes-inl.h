@@ -88,17 +88,13 @@ HWY_INLINE PairVec Over255(PairVec x) {
 }
 
 // The index of the node below each level, min(floor(v * 63 / 255), 62), and the weight
-// towards the node above, v * 63 - 255 * below.
-struct AxisSteps {
-  PairVec below;
-  PairVec weight;
-};
-
-HWY_INLINE AxisSteps AxisStepsOf(PairVec v) {
+// towards the node above, v * 63 - 255 * below. (Out parameters: SVE vectors cannot be
+// members.)
+HWY_INLINE void AxisStepsOf(PairVec v, PairVec& below, PairVec& weight) {
   const PairTag dw;
   const PairVec scaled = ScaledLevel(v);
-  const PairVec below = hn::Min(Over255(scaled), hn::Set(dw, static_cast<uint16_t>(kLatticeNodes - 2)));
-  return {below, hn::Sub(scaled, hn::Sub(hn::ShiftLeft<8>(below), below))};
+  below = hn::Min(Over255(scaled), hn::Set(dw, static_cast<uint16_t>(kLatticeNodes - 2)));
+  weight = hn::Sub(scaled, hn::Sub(hn::ShiftLeft<8>(below), below));
 }
 
 // The nearest node on each axis, round(v * 63 / 255).
@@ -122,24 +118,16 @@ HWY_INLINE PairVec Round255(PairVec sum) {
 }
 
 // The blend with a pixel's own channels: (looked * k + own * (256 - k)) >> 8, k in 0 ... 256.
-struct BlendWeights {
-  PairVec looked;
-  PairVec own;
-};
-
-HWY_INLINE BlendWeights BlendWeightsOf(int32_t k) {
+HWY_INLINE PairVec Blend(PairVec looked, PairVec own, int32_t k) {
   const PairTag dw;
-  return {hn::Set(dw, static_cast<uint16_t>(k)), hn::Set(dw, static_cast<uint16_t>(256 - k))};
-}
-
-HWY_INLINE PairVec Blend(PairVec looked, PairVec own, const BlendWeights& k) {
-  return hn::ShiftRight<8>(hn::Add(hn::Mul(looked, k.looked), hn::Mul(own, k.own)));
+  return hn::ShiftRight<8>(hn::Add(hn::Mul(looked, hn::Set(dw, static_cast<uint16_t>(k))),
+                                   hn::Mul(own, hn::Set(dw, static_cast<uint16_t>(256 - k)))));
 }
 
 // Pixels of channels in RedBlueOf / GreenAlphaOf lanes, blended with the source pixels by k
 // when kBlend, the alpha of the source.
 template <bool kBlend>
-HWY_INLINE PixelVec MergePixels(PairVec redBlue, PairVec greenAlpha, PixelVec source, const BlendWeights& k) {
+HWY_INLINE PixelVec MergePixels(PairVec redBlue, PairVec greenAlpha, PixelVec source, int32_t k) {
   const PixelTag d;
   if (kBlend) {
     redBlue = Blend(redBlue, RedBlueOf(source), k);
@@ -154,15 +142,14 @@ HWY_INLINE PixelVec MergePixels(PairVec redBlue, PairVec greenAlpha, PixelVec so
 template <class Pixels>
 HWY_INLINE void LatticeRunOf(const uint8_t* src, uint8_t* dst, size_t count, int32_t k, Pixels&& pixels) {
   const size_t lanes = hn::Lanes(PixelTag());
-  const BlendWeights weights = BlendWeightsOf(k);
   if (k == 256) {
     ForEachPixelGroup(lanes, src, dst, static_cast<int64_t>(count),
                       [&](const uint8_t* s, uint8_t* t, int64_t)
-                          HWY_ATTR { StorePixels(pixels(LoadPixels(s), std::false_type(), weights), t); });
+                          HWY_ATTR { StorePixels(pixels(LoadPixels(s), std::false_type(), k), t); });
   } else {
     ForEachPixelGroup(lanes, src, dst, static_cast<int64_t>(count),
                       [&](const uint8_t* s, uint8_t* t, int64_t)
-                          HWY_ATTR { StorePixels(pixels(LoadPixels(s), std::true_type(), weights), t); });
+                          HWY_ATTR { StorePixels(pixels(LoadPixels(s), std::true_type(), k), t); });
   }
 }
 

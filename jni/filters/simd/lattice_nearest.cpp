@@ -27,7 +27,7 @@ void NearestRun(const uint8_t* lattice, const uint8_t* src, uint8_t* dst, size_t
 #else
 
 template <bool kBlend>
-HWY_INLINE PixelVec NearestPixels(const uint8_t* lattice, PixelVec p, const BlendWeights& k) {
+HWY_INLINE PixelVec NearestPixels(const uint8_t* lattice, PixelVec p, int32_t k) {
   const PixelVec node = NodesAt(lattice, NodeOffset(NearestIndex(RedBlueOf(p)), NearestIndex(GreenAlphaOf(p))));
   if (!kBlend) {
     const PixelTag d;
@@ -37,8 +37,8 @@ HWY_INLINE PixelVec NearestPixels(const uint8_t* lattice, PixelVec p, const Blen
 }
 
 HWY_FLATTEN void NearestRun(const uint8_t* lattice, const uint8_t* src, uint8_t* dst, size_t count, int32_t k) {
-  LatticeRunOf(src, dst, count, k, [&](PixelVec p, auto blend, const BlendWeights& weights) HWY_ATTR {
-    return NearestPixels<decltype(blend)::value>(lattice, p, weights);
+  LatticeRunOf(src, dst, count, k, [&](PixelVec p, auto blend, int32_t weight) HWY_ATTR {
+    return NearestPixels<decltype(blend)::value>(lattice, p, weight);
   });
 }
 

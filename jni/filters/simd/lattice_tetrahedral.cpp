@@ -36,17 +36,18 @@ HWY_INLINE PairVec InBothLanes(PixelVec weight) {
 // weight, last that of the smallest, with the plain kernel's choice among equal weights;
 // the node above is read from the byte before it, as it may be the lattice's last.
 template <bool kBlend>
-HWY_INLINE PixelVec TetrahedralPixels(const uint8_t* lattice, PixelVec p, const BlendWeights& k) {
+HWY_INLINE PixelVec TetrahedralPixels(const uint8_t* lattice, PixelVec p, int32_t k) {
   const PixelTag d;
   const hn::RebindToSigned<PixelTag> di;
   const uint32_t* base = reinterpret_cast<const uint32_t*>(lattice);
-  const AxisSteps redBlue = AxisStepsOf(RedBlueOf(p));
-  const AxisSteps greenAlpha = AxisStepsOf(GreenAlphaOf(p));
-  const PixelVec n0 = NodeOffset(redBlue.below, greenAlpha.below);
+  PairVec belowRedBlue, weightRedBlue, belowGreenAlpha, weightGreenAlpha;
+  AxisStepsOf(RedBlueOf(p), belowRedBlue, weightRedBlue);
+  AxisStepsOf(GreenAlphaOf(p), belowGreenAlpha, weightGreenAlpha);
+  const PixelVec n0 = NodeOffset(belowRedBlue, belowGreenAlpha);
   const PixelVec low16 = hn::Set(d, 0xFFFFu);
-  const PixelVec wr = hn::And(hn::BitCast(d, redBlue.weight), low16);
-  const PixelVec wb = hn::ShiftRight<16>(hn::BitCast(d, redBlue.weight));
-  const PixelVec wg = hn::And(hn::BitCast(d, greenAlpha.weight), low16);
+  const PixelVec wr = hn::And(hn::BitCast(d, weightRedBlue), low16);
+  const PixelVec wb = hn::ShiftRight<16>(hn::BitCast(d, weightRedBlue));
+  const PixelVec wg = hn::And(hn::BitCast(d, weightGreenAlpha), low16);
   const PixelVec w1 = hn::Max(wr, hn::Max(wg, wb));
   const PixelVec w3 = hn::Min(wr, hn::Min(wg, wb));
   const PixelVec w2 = hn::Sub(hn::Add(wr, hn::Add(wg, wb)), hn::Add(w1, w3));
@@ -72,8 +73,8 @@ HWY_INLINE PixelVec TetrahedralPixels(const uint8_t* lattice, PixelVec p, const 
 }
 
 HWY_FLATTEN void TetrahedralRun(const uint8_t* lattice, const uint8_t* src, uint8_t* dst, size_t count, int32_t k) {
-  LatticeRunOf(src, dst, count, k, [&](PixelVec p, auto blend, const BlendWeights& weights) HWY_ATTR {
-    return TetrahedralPixels<decltype(blend)::value>(lattice, p, weights);
+  LatticeRunOf(src, dst, count, k, [&](PixelVec p, auto blend, int32_t weight) HWY_ATTR {
+    return TetrahedralPixels<decltype(blend)::value>(lattice, p, weight);
   });
 }
 
