@@ -32,11 +32,6 @@ namespace {
 // Two conforming drivers: half against single precision costs well under a level on
 // these chains; a level of rounding each side on top.
 constexpr int kTolerance = 2;
-// Multiple13 lifts the shadows last, by shadow(m) / m, up to 2.6 near black: the half
-// level by which llvmpipe's 8-bit filtering rounds the colour table and the tone curve
-// before it grows to up to 3 levels there (softpipe filters in float, within half a level
-// of a float64 evaluation; llvmpipe is the one 2.5 levels off).
-constexpr int kShadowLiftTolerance = 3;
 
 // Softpipe draws the whole strip for every filter in a few seconds even on a slow machine.
 constexpr int kChildSilenceMs = 120000;
@@ -45,8 +40,7 @@ constexpr int kChildSilenceMs = 120000;
 struct Draw {
   std::string label;
   std::string filter;
-  int fxType = -1;  // "type" of FxFilter
-  int tolerance = kTolerance;
+  int fxType = -1;         // "type" of FxFilter
   int latticeEffect = -1;  // the lattice effect of FilterTable (0: the identity)
   int interpolation = 0;   // FilterTable's "interpolation"
 };
@@ -65,11 +59,11 @@ std::vector<Draw> every_draw() {
       for (int effect : {0, 1, 7, 15}) {
         for (int interpolation : {0, 1, 2}) {
           draws.push_back({name + "_effect" + std::to_string(effect) + "_interpolation" + std::to_string(interpolation),
-                           name, -1, kTolerance, effect, interpolation});
+                           name, -1, effect, interpolation});
         }
       }
     } else {
-      draws.push_back({name, name, -1, name == "Multiple13Filter" ? kShadowLiftTolerance : kTolerance});
+      draws.push_back({name, name});
     }
   }
   return draws;
@@ -240,14 +234,14 @@ TEST_P(DriverAgreement, BothDriversDrawTheSameImage) {
     const int d = std::max(
         {std::abs(a[i].r - b[i].r), std::abs(a[i].g - b[i].g), std::abs(a[i].b - b[i].b), std::abs(a[i].a - b[i].a)});
     worst = std::max(worst, d);
-    if (d > draw.tolerance && ++reported <= 5) {
+    if (d > kTolerance && ++reported <= 5) {
       ADD_FAILURE() << draw.label << " from " << testing::PrintToString((*strip)[i]) << ": llvmpipe "
                     << testing::PrintToString(a[i]) << ", softpipe " << testing::PrintToString(b[i]);
     }
   }
   RecordProperty("max_difference", worst);
   std::printf("%-28s max %d levels\n", draw.label.c_str(), worst);
-  EXPECT_LE(worst, draw.tolerance) << draw.label;
+  EXPECT_LE(worst, kTolerance) << draw.label;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGlesFilter, DriverAgreement, ::testing::Range<size_t>(0, DriverAgreement::draws().size()),

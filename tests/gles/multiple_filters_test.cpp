@@ -44,10 +44,14 @@ std::function<Color(Color)> curveStep(const unsigned char* tone) {
 // between neighbours) meet half-precision source colours. In a chain the first lookup's
 // error goes through the next step (a tone curve's slope, the shadow factor or the
 // stretch by 1.3, each around 1.2 on the chart) and the next filtering adds its own 1.4:
-// 5 levels. Pure arithmetic only meets half-precision rounding: 1 level.
+// 5 levels. A tone curve read from entry pairs and mixed in the shader filters nothing,
+// which leaves a chain through it only the colour table's error, carried through the
+// curve and the shadow factor: 2 levels. Pure arithmetic only meets half-precision
+// rounding: 1 level.
 constexpr int kArithmetic = 1;
 constexpr int kIdentity = 2;
 constexpr int kOneLookup = 3;
+constexpr int kExactCurveChain = 2;
 constexpr int kChained = 5;
 
 // A look: its colour table (null when it has none), read first, and what follows it.
@@ -81,7 +85,7 @@ const MultipleCase kMultiple[] = {
      [](Color c) { return shaderTableRef(shadow(-17.0), curveTableRef(curve(curveRGB11), c)); }},
     {"Multiple12Filter", kChained, nullptr,
      [](Color c) { return contrastStretchRef(curveTableRef(curve(curveRGB12), vibranceRef(c)), 1.3); }},
-    {"Multiple13Filter", kChained, gInstant_ColorTable,
+    {"Multiple13Filter", kExactCurveChain, gInstant_ColorTable,
      [](Color c) { return shaderTableRef(shadow(100.0), curveTableRef(curve(curveRGB13), c)); }},
     {"Multiple14Filter", kChained, gBlueCrush_ColorTable, curveStep(curveRGB14)},
     {"Multiple15Filter", kArithmetic, nullptr,

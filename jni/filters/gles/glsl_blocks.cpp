@@ -10,17 +10,12 @@ const char* glslFxTable() {
   // an eighth of a texel near the right edge (a level or more on these tables, which a
   // tone curve or the shadow step after the lookup amplifies), so the address is highp
   // where the device has it.
-  return "#ifdef GL_FRAGMENT_PRECISION_HIGH\n"
-         "#define FX_ADDRESS_PRECISION highp\n"
-         "#else\n"
-         "#define FX_ADDRESS_PRECISION mediump\n"
-         "#endif\n"
-         "vec4 fxTable(sampler2D table, vec4 color) {\n"
+  return "vec4 fxTable(sampler2D table, vec4 color) {\n"
          "  float blue = color.b * 15.0;\n"
          "  float block = floor(blue);\n"
-         "  FX_ADDRESS_PRECISION float red = color.r * 0.05859375 + 0.001953125;\n"
-         "  FX_ADDRESS_PRECISION vec2 low = vec2(red + block * 0.0625, color.g * 0.9375 + 0.03125);\n"
-         "  FX_ADDRESS_PRECISION vec2 high = vec2(red + min(block + 1.0, 15.0) * 0.0625, low.y);\n"
+         "  ADDRESS_PRECISION float red = color.r * 0.05859375 + 0.001953125;\n"
+         "  ADDRESS_PRECISION vec2 low = vec2(red + block * 0.0625, color.g * 0.9375 + 0.03125);\n"
+         "  ADDRESS_PRECISION vec2 high = vec2(red + min(block + 1.0, 15.0) * 0.0625, low.y);\n"
          "  return mix(texture2D(table, low), texture2D(table, high), blue - block);\n"
          "}\n";
 }
@@ -30,6 +25,24 @@ const char* glslCurveTable() {
          "  color.r = texture2D(curve, vec2(color.r, 1.0)).r;\n"
          "  color.g = texture2D(curve, vec2(color.g, 1.0)).g;\n"
          "  color.b = texture2D(curve, vec2(color.b, 1.0)).b;\n"
+         "  return color;\n"
+         "}\n";
+}
+
+const char* glslCurvePairs() {
+  // The texel below c * 256 - 0.5 (none below 0) holds both entries that curveTable's
+  // linear read interpolates, so a read at its centre returns them unfiltered and the mix
+  // runs in the shader's precision: the filtering of 8-bit textures to whole levels that
+  // some drivers do cannot round the result. Highp for the same reason as fxTable's address.
+  return "vec4 curvePairs(sampler2D pairs, vec4 color) {\n"
+         "  ADDRESS_PRECISION vec3 at = max(color.rgb * 256.0 - 0.5, 0.0);\n"
+         "  ADDRESS_PRECISION vec3 below = floor(at);\n"
+         "  ADDRESS_PRECISION vec3 across = below * 0.00390625 + 0.001953125;\n"
+         "  ADDRESS_PRECISION vec3 weight = at - below;\n"
+         "  vec4 red = texture2D(pairs, vec2(across.r, 0.25));\n"
+         "  vec4 green = texture2D(pairs, vec2(across.g, 0.25));\n"
+         "  vec2 blue = texture2D(pairs, vec2(across.b, 0.75)).rg;\n"
+         "  color.rgb = mix(vec3(red.r, green.b, blue.r), vec3(red.g, green.a, blue.g), weight);\n"
          "  return color;\n"
          "}\n";
 }
@@ -84,6 +97,11 @@ std::string composeFragmentShader(std::initializer_list<const char*> blocks, con
                                   const char* mainBody) {
   std::string source =
       "precision mediump float;\n"
+      "#ifdef GL_FRAGMENT_PRECISION_HIGH\n"
+      "#define ADDRESS_PRECISION highp\n"
+      "#else\n"
+      "#define ADDRESS_PRECISION mediump\n"
+      "#endif\n"
       "uniform sampler2D tex_sampler;\n";
   if (uniforms != nullptr) source += uniforms;
   source += "varying vec2 v_texcoord;\n";

@@ -14,6 +14,9 @@ const char* glslFxTable();
 // vec4 curveTable(sampler2D curve, vec4 color): each channel through its own channel of
 // a 256 x 1 tone curve; alpha unchanged.
 const char* glslCurveTable();
+// vec4 curvePairs(sampler2D pairs, vec4 color): curveTable's result, each channel's
+// interpolation mixed in the shader from a texture of entry pairs (buildCurvePairs).
+const char* glslCurvePairs();
 // vec4 shaderTable(sampler2D shadow, vec4 color): scales r, g, b by shadow(m) / m where
 // m is the largest channel; colours with m < 0.004 pass unchanged.
 const char* glslShaderTable();
@@ -25,7 +28,8 @@ const char* glslContrastStretch();
 // float luma(vec4 color): r * 0.299 + g * 0.587 + b * 0.114.
 const char* glslLuma();
 
-// A fragment source for 2-D sources: "precision mediump float;", the source sampler
+// A fragment source for 2-D sources: "precision mediump float;", ADDRESS_PRECISION
+// (highp where the fragment shader has it, else mediump) for table addresses, the source sampler
 // "uniform sampler2D tex_sampler;", `uniforms`, the varying v_texcoord, the `blocks` (in
 // the order given, each a function text from above), then "void main() {" `mainBody` "}",
 // with the intensity blend of addIntensityBlend around it.

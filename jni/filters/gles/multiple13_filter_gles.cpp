@@ -9,13 +9,13 @@ namespace {
 constexpr double kShadowX = 100.0;
 
 const FragmentShaderPair& shaders() {
-  static const FragmentShaderPair pair({glslFxTable(), glslCurveTable(), glslShaderTable()},
+  static const FragmentShaderPair pair({glslFxTable(), glslCurvePairs(), glslShaderTable()},
                                        "uniform sampler2D tex_sampler_fx;\n"
                                        "uniform sampler2D tex_sampler_curve;\n"
                                        "uniform sampler2D tex_sampler_shader;\n",
                                        "  vec4 color = texture2D(tex_sampler, v_texcoord);\n"
                                        "  color = fxTable(tex_sampler_fx, color);\n"
-                                       "  color = curveTable(tex_sampler_curve, color);\n"
+                                       "  color = curvePairs(tex_sampler_curve, color);\n"
                                        "  color = shaderTable(tex_sampler_shader, color);\n"
                                        "  gl_FragColor = color;\n");
   return pair;
@@ -43,7 +43,8 @@ void Multiple13FilterGL::initParameters() {
   curveData = curveRGB13;
   buildShadowTable(*this, kShadowX, shadowTable);
   fxTexture.reset(fxTableData, fxTableWidth, fxTableHeight, kDepthRGB);
-  curveTexture.reset(curveData, curveWidth, curveHeight, kDepthRGB);
+  buildCurvePairs(curveData, curvePairs);
+  curveTexture.reset(curvePairs, kCurvePairsWidth, kCurvePairsHeight, kDepthRGBA);
   shadowTexture.reset(shadowTable, kShadowTableSize, 1, kDepthLuminance);
 }
 

@@ -25,9 +25,8 @@ class RE_EXPORT Multiple13FilterGL : public LookFilterGL {
  private:
   int fxTableWidth = kColorTableWidth;
   int fxTableHeight = kColorTableHeight;
-  int curveWidth = kCurveWidth;
-  int curveHeight = kCurveHeight;
   const unsigned char* curveData = nullptr;
+  unsigned char curvePairs[kCurvePairsBytes] = {};
   unsigned char shadowTable[kShadowTableSize] = {};
   const unsigned char* fxTableData = nullptr;
   LookupTexture fxTexture;

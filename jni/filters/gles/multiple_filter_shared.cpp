@@ -19,6 +19,18 @@ const FragmentShaderPair& colorTableCurveShaders() {
   return pair;
 }
 
+void buildCurvePairs(const unsigned char* curve, unsigned char* pairs) {
+  unsigned char* blueRow = pairs + 4 * kCurvePairsWidth;
+  for (int k = 0; k < kCurvePairsWidth; ++k) {
+    const unsigned char* entry = curve + 3 * k;
+    const unsigned char* next = k + 1 < kCurveWidth ? entry + 3 : entry;
+    const unsigned char redGreen[4] = {entry[0], next[0], entry[1], next[1]};
+    const unsigned char blue[4] = {entry[2], next[2], 0, 0};
+    std::memcpy(pairs + 4 * k, redGreen, 4);
+    std::memcpy(blueRow + 4 * k, blue, 4);
+  }
+}
+
 const double kShadowCoefficients[10] = {-0.00591, 0.0001,   1.16488, 0.01668, -0.18027,
                                         -0.06791, -0.12625, 0.09001, 0.15065, -0.03897};
 

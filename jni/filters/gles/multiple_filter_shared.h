@@ -16,12 +16,20 @@ constexpr int kColorTableHeight = 16;
 constexpr int kCurveWidth = 256;
 constexpr int kCurveHeight = 1;
 constexpr int kShadowTableSize = 256;
+constexpr int kCurvePairsWidth = 256;
+constexpr int kCurvePairsHeight = 2;
+constexpr int kCurvePairsBytes = kCurvePairsWidth * kCurvePairsHeight * 4;
 
 // fxTable on "tex_sampler_fx"; output (rgb, 1.0). Filters 1, 3, 4 and 6.
 const FragmentShaderPair& colorTableShaders();
 // fxTable on "tex_sampler_fx", then curveTable on "tex_sampler_curve"; the fx texel's
 // alpha. Filters 5, 8, 9, 10, 14, 17 and 18.
 const FragmentShaderPair& colorTableCurveShaders();
+
+// The RGBA texture that curvePairs reads, from a 256 x 1 RGB tone curve: texel k of row 0
+// holds red entries k and k + 1, then green's; row 1 begins with blue's (the last entry
+// stands for the one past it, as the edge clamp of a linear read has it).
+void buildCurvePairs(const unsigned char* curve, unsigned char* pairs);
 
 // The shadow tone coefficients, pairs (a_k, b_k) for k = 0 ... 4.
 extern const double kShadowCoefficients[10];
