@@ -106,7 +106,9 @@ TEST(SimdKernels, ChannelTables) {
 
 TEST(SimdKernels, Saturation) {
   forEveryTarget([] {
-    for (float factor : {2.0f, 1.0f, 0.0f, 0.37f, -1.0f, -1.3f, 7.77f, 1e30f, -1e30f, kInf, -kInf, kNaN}) {
+    // Also about the largest factors whose results stay below 2^31, and just past them.
+    for (float factor : {2.0f, 1.0f, 0.0f, 0.37f, -1.0f, -1.3f, 7.77f, 1048576.0f, -1048576.0f, 1.1e6f, 8.5e6f, -9e6f,
+                         1e30f, -1e30f, kInf, -kInf, kNaN}) {
       SCOPED_TRACE(factor);
       for (bool stream : {false, true}) {
         expectSameBytes([&](const uint8_t* s, uint8_t* t, int64_t n) { saturation_plain(s, t, n, factor); },
@@ -144,7 +146,8 @@ TEST(SimdKernels, HalationRows) {
     for (const Shape& shape : shapes) {
       const size_t bytes = size_t(shape.width) * shape.height * 4;
       const Bytes source = levelSweep(int64_t(shape.width) * shape.height, uint32_t(shape.width));
-      for (float scale : {1.0f, -0.5f, 0.37f, 3.0f, 0.0f, 1e30f, kInf, -kInf, kNaN}) {
+      for (float scale :
+           {1.0f, -0.5f, 0.37f, 3.0f, 0.0f, 1048576.0f, -1048576.0f, 4.3e6f, -4.3e6f, 1e30f, kInf, -kInf, kNaN}) {
         const bool stream = shape.width % 2 == 1;  // both ways over the shapes
         Bytes expected = randomBytes(bytes, 7), actual = expected;
         halation_rows_plain(source.data(), expected.data(), shape.width, shape.height, shape.firstRow, shape.endRow,

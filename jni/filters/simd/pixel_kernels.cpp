@@ -1,5 +1,6 @@
 #include "simd/pixel_kernels.h"
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -72,21 +73,29 @@ HWY_FLATTEN void ChannelTables(const uint8_t* source, uint8_t* target, int64_t c
   }
 }
 
-HWY_FLATTEN void Saturation(const uint8_t* source, uint8_t* target, int64_t count, float factor, bool stream) {
+// The luma (19595 r + 38470 g + 7471 b) >> 16 in float: with the weights scaled by 2^-16
+// every product and sum is a multiple of 2^-16 below 256, so each is exact (fused or not)
+// and the floor is the shift.
+HWY_INLINE FloatVec LumaOf(FloatVec r, FloatVec g, FloatVec b) {
   const FloatTag df;
-  const PixelTag d;
+  constexpr float kScale = 1.0f / 65536.0f;
+  const FloatVec weighted =
+      hn::MulAdd(hn::Set(df, 7471.0f * kScale), b,
+                 hn::MulAdd(hn::Set(df, 38470.0f * kScale), g, hn::Mul(hn::Set(df, 19595.0f * kScale), r)));
+  return hn::Floor(weighted);
+}
+
+template <bool kBelowIntRange>
+HWY_INLINE void SaturationRun(const uint8_t* source, uint8_t* target, int64_t count, float factor, bool stream) {
+  const FloatTag df;
   const FloatVec f = hn::Set(df, factor);
   const auto saturated = [&](const uint8_t* s) HWY_ATTR {
     const PixelVec p = LoadPixels(s);
-    const PixelVec r = ChannelOf<0>(p), g = ChannelOf<1>(p), b = ChannelOf<2>(p);
-    const PixelVec y = hn::ShiftRight<16>(hn::Add(
-        hn::Add(hn::Mul(r, hn::Set(d, 19595u)), hn::Mul(g, hn::Set(d, 38470u))), hn::Mul(b, hn::Set(d, 7471u))));
-    const FloatVec luma = hn::ConvertTo(df, hn::BitCast(IntTag(), y));
-    auto channel = [&](PixelVec c) HWY_ATTR {
-      const FloatVec offset = hn::ConvertTo(df, hn::BitCast(IntTag(), hn::Sub(c, y)));
-      return hn::Add(hn::Mul(offset, f), luma);
-    };
-    return PixelsFromChannels(channel(r), channel(g), channel(b), p);
+    const FloatVec r = ChannelAsFloat<0>(p), g = ChannelAsFloat<1>(p), b = ChannelAsFloat<2>(p);
+    const FloatVec luma = LumaOf(r, g, b);
+    // c - luma is the exact integer difference.
+    auto channel = [&](FloatVec c) HWY_ATTR { return hn::Add(hn::Mul(hn::Sub(c, luma), f), luma); };
+    return PixelsFromChannels<kBelowIntRange>(channel(r), channel(g), channel(b), p);
   };
   if (stream) {
     StreamPixelRun(
@@ -94,8 +103,20 @@ HWY_FLATTEN void Saturation(const uint8_t* source, uint8_t* target, int64_t coun
         [&](int64_t first, int64_t n) { saturation_plain(source + first * 4, target + first * 4, n, factor); });
     return;
   }
-  ForEachPixelGroup(hn::Lanes(d), source, target, count,
+  ForEachPixelGroup(hn::Lanes(df), source, target, count,
                     [&](const uint8_t* s, uint8_t* t, int64_t) HWY_ATTR { StorePixels(saturated(s), t); });
+}
+
+// Whether a factor's products with channel values stay far below 2^31 (NaN included), which
+// spares the upper clamp of every channel.
+HWY_INLINE bool ModestFactor(float factor) { return !(std::fabs(factor) > 1048576.0f); }
+
+HWY_FLATTEN void Saturation(const uint8_t* source, uint8_t* target, int64_t count, float factor, bool stream) {
+  if (ModestFactor(factor)) {
+    SaturationRun<true>(source, target, count, factor, stream);
+  } else {
+    SaturationRun<false>(source, target, count, factor, stream);
+  }
 }
 
 // f = 1 - k (u^2 + v^2) for one group of columns, u^2 taken from the column terms.
@@ -104,10 +125,39 @@ HWY_INLINE FloatVec HalationFactor(const float* columnTerms, FloatVec k, FloatVe
   return hn::Sub(hn::Set(df, 1.0f), hn::Mul(k, hn::Add(hn::LoadU(df, columnTerms), rowTerm)));
 }
 
-HWY_FLATTEN void HalationRows(const uint8_t* source, uint8_t* target, int width, int height, int firstRow, int endRow,
-                              float scale, bool stream, int originRow) {
+// |f| <= 1 + 2 |scale| within the image.
+template <bool kBelowIntRange>
+HWY_INLINE void HalationRowsOf(const uint8_t* source, uint8_t* target, int width, int height, int firstRow, int endRow,
+                               float scale, bool stream, int originRow, const float* columnTerms) {
   const FloatTag df;
   const size_t lanes = hn::Lanes(df);
+  const FloatVec k = hn::Set(df, scale * 4.0f);
+  for (int y = firstRow; y < endRow; ++y) {
+    const float v = static_cast<float>(y) / static_cast<float>(height) - 0.5f;
+    const FloatVec rowTerm = hn::Set(df, v * v);
+    const int64_t row = static_cast<int64_t>(y - originRow) * width * 4;
+    const auto darkened = [&](const uint8_t* s, int64_t x) HWY_ATTR {
+      const FloatVec f = HalationFactor(columnTerms + x, k, rowTerm);
+      const PixelVec p = LoadPixels(s);
+      return PixelsFromChannels<kBelowIntRange>(hn::Mul(ChannelAsFloat<0>(p), f), hn::Mul(ChannelAsFloat<1>(p), f),
+                                                hn::Mul(ChannelAsFloat<2>(p), f), p);
+    };
+    if (stream) {
+      StreamPixelRun(
+          target + row, width, [&](int64_t x) HWY_ATTR { return darkened(source + row + x * 4, x); },
+          [&](int64_t first, int64_t n) {
+            halation_columns_plain(source, target, width, height, y, first, first + n, scale, originRow);
+          });
+      continue;
+    }
+    ForEachPixelGroup(lanes, source + row, target + row, width,
+                      [&](const uint8_t* s, uint8_t* t, int64_t x) HWY_ATTR { StorePixels(darkened(s, x), t); });
+  }
+}
+
+HWY_FLATTEN void HalationRows(const uint8_t* source, uint8_t* target, int width, int height, int firstRow, int endRow,
+                              float scale, bool stream, int originRow) {
+  const size_t lanes = hn::Lanes(FloatTag());
   // u^2 of every column, padded to whole vectors: it does not depend on the row.
   const size_t padded = (static_cast<size_t>(width) + lanes - 1) / lanes * lanes;
   std::unique_ptr<float[]> columnTerms(new (std::nothrow) float[padded]);
@@ -120,27 +170,10 @@ HWY_FLATTEN void HalationRows(const uint8_t* source, uint8_t* target, int width,
     const float u = static_cast<float>(x) / w - 0.5f;
     columnTerms[x] = u * u;
   }
-  const FloatVec k = hn::Set(df, scale * 4.0f);
-  for (int y = firstRow; y < endRow; ++y) {
-    const float v = static_cast<float>(y) / static_cast<float>(height) - 0.5f;
-    const FloatVec rowTerm = hn::Set(df, v * v);
-    const int64_t row = static_cast<int64_t>(y - originRow) * width * 4;
-    const auto darkened = [&](const uint8_t* s, int64_t x) HWY_ATTR {
-      const FloatVec f = HalationFactor(columnTerms.get() + x, k, rowTerm);
-      const PixelVec p = LoadPixels(s);
-      return PixelsFromChannels(hn::Mul(ChannelAsFloat<0>(p), f), hn::Mul(ChannelAsFloat<1>(p), f),
-                                hn::Mul(ChannelAsFloat<2>(p), f), p);
-    };
-    if (stream) {
-      StreamPixelRun(
-          target + row, width, [&](int64_t x) HWY_ATTR { return darkened(source + row + x * 4, x); },
-          [&](int64_t first, int64_t n) {
-            halation_columns_plain(source, target, width, height, y, first, first + n, scale, originRow);
-          });
-      continue;
-    }
-    ForEachPixelGroup(lanes, source + row, target + row, width,
-                      [&](const uint8_t* s, uint8_t* t, int64_t x) HWY_ATTR { StorePixels(darkened(s, x), t); });
+  if (ModestFactor(scale)) {
+    HalationRowsOf<true>(source, target, width, height, firstRow, endRow, scale, stream, originRow, columnTerms.get());
+  } else {
+    HalationRowsOf<false>(source, target, width, height, firstRow, endRow, scale, stream, originRow, columnTerms.get());
   }
 }
 

@@ -87,10 +87,24 @@ HWY_INLINE void StreamPixelRun(uint8_t* t, int64_t count, Vector&& vector, Plain
   plain(i, count - i);
 }
 
-// Channel 0 (R) to 3 (A) of each pixel, as 0..255.
+// Byte kChannel of each 32-bit lane in its low byte, the others zero (0x80 picks zero).
+template <int kChannel>
+alignas(16) constexpr uint8_t kChannelBytes[16] = {kChannel,     0x80, 0x80, 0x80, 4 + kChannel,  0x80, 0x80, 0x80,
+                                                   8 + kChannel, 0x80, 0x80, 0x80, 12 + kChannel, 0x80, 0x80, 0x80};
+
+// Channel 0 (R) to 3 (A) of each pixel, as 0..255: the middle two in one byte shuffle
+// instead of a shift and a mask.
 template <int kChannel>
 HWY_INLINE PixelVec ChannelOf(PixelVec pixels) {
-  return hn::And(hn::ShiftRight<8 * kChannel>(pixels), hn::Set(PixelTag(), 0xFFu));
+  if constexpr (kChannel == 0) {
+    return hn::And(pixels, hn::Set(PixelTag(), 0xFFu));
+  } else if constexpr (kChannel == 3) {
+    return hn::ShiftRight<24>(pixels);
+  } else {
+    const hn::Repartition<uint8_t, PixelTag> d8;
+    return hn::BitCast(PixelTag(),
+                       hn::TableLookupBytesOr0(hn::BitCast(d8, pixels), hn::LoadDup128(d8, kChannelBytes<kChannel>)));
+  }
 }
 
 template <int kChannel>
@@ -133,15 +147,18 @@ HWY_INLINE hn::Vec<ByteTag> PackUnsigned(hn::Vec<WordTag> a, hn::Vec<WordTag> b)
 #endif
 
 // Pixels whose R, G and B are truncate_to_byte of the three channel values, with the alpha
-// of `alphaFrom`.
+// of `alphaFrom`. kBelowIntRange: the caller knows that no value is 2^31 or more (NaN
+// allowed).
+template <bool kBelowIntRange = false>
 HWY_INLINE PixelVec PixelsFromChannels(FloatVec r, FloatVec g, FloatVec b, PixelVec alphaFrom) {
   const FloatTag df;
   const FloatVec top = hn::Set(df, 255.0f);
 #if HWY_ARCH_X86 && HWY_TARGET != HWY_EMU128  // EMU128 (clang's fallback) has no intrinsics
   // min(255, v) keeps a NaN, which truncates to INT_MIN like every value below the int range;
-  // the saturating packs then give 0 for everything below 0. They leave each 128-bit block
-  // as R0-3 G0-3 B0-3 A0-3, which one shuffle interleaves again.
-  const auto truncated = [&](FloatVec v) HWY_ATTR { return TruncateUnchecked(hn::Min(top, v)); };
+  // the saturating packs then give 0 for everything below 0 and 255 for everything from 255
+  // to the int range. They leave each 128-bit block as R0-3 G0-3 B0-3 A0-3, which one
+  // shuffle interleaves again.
+  const auto truncated = [&](FloatVec v) HWY_ATTR { return TruncateUnchecked(kBelowIntRange ? v : hn::Min(top, v)); };
   const auto rg = PackSigned(truncated(r), truncated(g));
   const auto ba = PackSigned(truncated(b), hn::BitCast(IntTag(), hn::ShiftRight<24>(alphaFrom)));
   const auto interleave = hn::LoadDup128(ByteTag(), kInterleaveBlock);
