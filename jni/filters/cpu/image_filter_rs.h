@@ -69,6 +69,9 @@ class RE_EXPORT ImageFilterRS : public Filter {
     }
   }
 
+  // The threads that forEachBand may spread its bands over, the caller's included.
+  int bandThreads() const { return workers != nullptr ? workers->threadCount() : 1; }
+
   // run(source, target, count) over runs of whole rows of the frame that together cover it.
   template <class PixelRun>
   void forEachPixelRun(const Frame& frame, PixelRun&& run) const {

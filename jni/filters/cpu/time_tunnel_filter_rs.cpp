@@ -1,6 +1,9 @@
 #include "cpu/time_tunnel_filter_rs.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <new>
 
 #include "cpu/pixel_math.h"
@@ -16,33 +19,202 @@ inline int write_index(float position, int size) {
   return index < size ? index : -1;
 }
 
-}  // namespace
+// The mapping's arithmetic, in one place for every way of running it.
+class Tunnel {
+ public:
+  Tunnel(int width, int height, int centerX, int centerY, float radiusSquared)
+      : width(width),
+        height(height),
+        centerX(centerX),
+        centerY(centerY),
+        w2(static_cast<float>(static_cast<int64_t>(width) * width)),
+        h2(static_cast<float>(static_cast<int64_t>(height) * height)),
+        cx(static_cast<float>(centerX)),
+        cy(static_cast<float>(centerY)),
+        radiusSquared(radiusSquared) {}
 
-void timetunnel_map(unsigned char* source, unsigned char* target, int width, int height, int centerX, int centerY,
-                    float radiusSquared) {
-  if (source == nullptr || target == nullptr || width < 1 || height < 1) return;
-  const float w2 = static_cast<float>(static_cast<int64_t>(width) * width);
-  const float h2 = static_cast<float>(static_cast<int64_t>(height) * height);
-  const float cx = static_cast<float>(centerX);
-  const float cy = static_cast<float>(centerY);
-  for (int y = 0; y < height; ++y) {
+  // In scan order over columns firstColumn .. endColumn - 1 of row y: stay(x) for each pixel
+  // that stays, rim(x, tx, ty) for each one written at (tx, ty) inside the image.
+  template <class Stay, class Rim>
+  void scanRow(int y, int firstColumn, int endColumn, Stay&& stay, Rim&& rim) const {
+    scan<true>(y, firstColumn, endColumn, stay, rim);
+  }
+  // The same over columns where no pixel stays (see stayingReach).
+  template <class Rim>
+  void scanMovingRow(int y, int firstColumn, int endColumn, Rim&& rim) const {
+    scan<false>(
+        y, firstColumn, endColumn, [](int) {}, rim);
+  }
+  // The k for which exactly the pixels of row y at most k columns from the centre stay (the
+  // distance grows with the column offset), -1 when none does; at most the farthest column
+  // of the image.
+  int64_t stayingReach(int y) const {
     const float dy = static_cast<float>(int64_t{y} - centerY);
     const float dyTerm = dy * dy / h2;
-    for (int x = 0; x < width; ++x) {
+    const auto stays = [&](int64_t k) {
+      const float dx = static_cast<float>(k);
+      return dx * dx / w2 + dyTerm <= radiusSquared;
+    };
+    const int64_t farthest = std::max<int64_t>(centerX, int64_t{width} - 1 - centerX);
+    if (!stays(0)) return -1;
+    if (stays(farthest)) return farthest;
+    int64_t low = 0, high = farthest;  // stays(low), !stays(high)
+    while (high - low > 1) {
+      const int64_t middle = low + (high - low) / 2;
+      (stays(middle) ? low : high) = middle;
+    }
+    return low;
+  }
+
+  const int width, height;
+  const int centerX, centerY;
+
+ private:
+  template <bool kSomeStay, class Stay, class Rim>
+  void scan(int y, int firstColumn, int endColumn, Stay&& stay, Rim&& rim) const {
+    const float dy = static_cast<float>(int64_t{y} - centerY);
+    const float dyTerm = dy * dy / h2;
+    for (int x = firstColumn; x < endColumn; ++x) {
       const float dx = static_cast<float>(int64_t{x} - centerX);
       const float d = dx * dx / w2 + dyTerm;
-      const unsigned char* pixel = source + (static_cast<int64_t>(y) * width + x) * 4;
-      if (d <= radiusSquared) {
-        copy_pixel(target + (static_cast<int64_t>(y) * width + x) * 4, pixel);
+      if (kSomeStay && d <= radiusSquared) {
+        stay(x);
         continue;
       }
       const float s = std::sqrt(radiusSquared / d);
       const int tx = write_index(s * dx + cx, width);
       const int ty = write_index(s * dy + cy, height);
-      if (tx < 0 || ty < 0) continue;
-      copy_pixel(target + (static_cast<int64_t>(ty) * width + tx) * 4, pixel);
+      if (tx >= 0 && ty >= 0) rim(x, tx, ty);
     }
   }
+
+  const float w2, h2, cx, cy;
+  const float radiusSquared;
+};
+
+template <class Byte>
+inline Byte* pixel_at(Byte* pixels, int width, int64_t x, int64_t y) {
+  return pixels + (y * width + x) * 4;
+}
+
+// What a sector needs to know of one target row: the columns it owns, and those that stay,
+// each from first to last (none when first > last).
+struct RowRuns {
+  int32_t ownedFirst, ownedLast;
+  int32_t stayingFirst, stayingLast;
+  bool owns(int x) const { return x >= ownedFirst && x <= ownedLast; }
+  bool stays(int x) const { return x >= stayingFirst && x <= stayingLast; }
+};
+
+// The writes of the pixels within `wedge` that land in the columns `rows` own, in scan
+// order, over the pixels that stay, which are already in place. The tunnel is a copy of
+// its own, and `rows` a pointer by value, which the pixel stores cannot alias.
+void map_wedge(const unsigned char* source, unsigned char* target, const Tunnel tunnel,
+               const AngularSectors::Wedge& wedge, const RowRuns* const rows) {
+  const int width = tunnel.width;
+  for (int y = 0; y < tunnel.height; ++y) {
+    double first, last;
+    wedge.reach(int64_t{y} - tunnel.centerY, &first, &last);
+    // Two columns more each way than the ends as computed.
+    const double from = std::fmax(first + tunnel.centerX - 2.0, 0.0);
+    const double to = std::fmin(last + tunnel.centerX + 3.0, static_cast<double>(width));
+    if (!(from < to)) continue;
+    const unsigned char* sourceRow = pixel_at(source, width, 0, y);
+    const auto rim = [&](int x, int tx, int ty) {
+      const RowRuns& runs = rows[ty];
+      if (!runs.owns(tx)) return;
+      // A pixel that stays is copied when the scan reaches it, over the writes before.
+      if ((ty > y || (ty == y && tx > x)) && runs.stays(tx)) return;
+      copy_pixel(pixel_at(target, width, tx, ty), sourceRow + x * 4);
+    };
+    // The pixels that move: those left and right of the ones that stay.
+    const int firstColumn = static_cast<int>(std::ceil(from)), endColumn = static_cast<int>(std::ceil(to));
+    const RowRuns& own = rows[y];
+    if (own.stayingFirst > own.stayingLast) {
+      tunnel.scanMovingRow(y, firstColumn, endColumn, rim);
+      continue;
+    }
+    tunnel.scanMovingRow(y, firstColumn, std::min(endColumn, own.stayingFirst), rim);
+    tunnel.scanMovingRow(y, std::max(firstColumn, own.stayingLast + 1), endColumn, rim);
+  }
+}
+
+// The columns from first to last of a run of offsets from the centre, as far as the image
+// goes.
+void clip_run(int64_t first, int64_t last, int width, int center, int32_t* firstColumn, int32_t* lastColumn) {
+  const auto column = [&](int64_t dx) {
+    return static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(dx, -width), width) + center);
+  };
+  *firstColumn = column(first);
+  *lastColumn = column(last);
+}
+
+}  // namespace
+
+void timetunnel_map(unsigned char* source, unsigned char* target, int width, int height, int centerX, int centerY,
+                    float radiusSquared) {
+  if (source == nullptr || target == nullptr || width < 1 || height < 1) return;
+  const Tunnel tunnel(width, height, centerX, centerY, radiusSquared);
+  for (int y = 0; y < height; ++y) {
+    tunnel.scanRow(
+        y, 0, width, [&](int x) { copy_pixel(pixel_at(target, width, x, y), pixel_at(source, width, x, y)); },
+        [&](int x, int tx, int ty) { copy_pixel(pixel_at(target, width, tx, ty), pixel_at(source, width, x, y)); });
+  }
+}
+
+bool TimeTunnelFilterRS::mapOnSectors(const Frame& frame, int centerX, int centerY) {
+  // In place a pixel's value depends on writes of every direction before it: one scan.
+  if (bandThreads() < 2 || frame.src == frame.dst) return false;
+  if (buffers_overlap(frame.src, frame.dst, int64_t{frame.width} * frame.height * 4)) return false;
+  // Every write lands on the rim along its pixel's ray, but for the truncation to whole
+  // pixels: within `margin` of the ray's angle on a rim at least kNarrowestRim pixels from
+  // the centre.
+  const double rim = std::sqrt(static_cast<double>(radiusSquared)) * std::min(frame.width, frame.height);
+  if (!std::isfinite(rim) || rim < kNarrowestRim) return false;
+  const double margin = std::asin(2.0 / rim) + 1e-9;
+  if (!sectors.divide(bandThreads() * kSectorsPerThread)) return false;
+  const int height = frame.height;
+  // A table of rows for each sector, and one more with the pixels that stay.
+  std::unique_ptr<RowRuns[]> runs(new (std::nothrow) RowRuns[static_cast<size_t>(sectors.count() + 1) * height]);
+  if (runs == nullptr) return false;
+  RowRuns* const staying = runs.get() + int64_t{sectors.count()} * height;
+  const Tunnel tunnel(frame.width, height, centerX, centerY, radiusSquared);
+  // First the pixels that stay, by rows: the same columns for every sector.
+  forEachBand(height, [&](int64_t firstRow, int64_t endRow) {
+    for (int y = static_cast<int>(firstRow); y < endRow; ++y) {
+      const int64_t reach = tunnel.stayingReach(y);
+      RowRuns& row = staying[y];
+      if (reach < 0) {
+        row.stayingFirst = 0;
+        row.stayingLast = -1;
+      } else {
+        clip_run(-reach, reach, frame.width, centerX, &row.stayingFirst, &row.stayingLast);
+        row.stayingFirst = std::max(row.stayingFirst, 0);
+        row.stayingLast = std::min(row.stayingLast, frame.width - 1);
+      }
+      if (row.stayingFirst > row.stayingLast) continue;
+      std::memcpy(pixel_at(frame.dst, frame.width, row.stayingFirst, y),
+                  pixel_at(frame.src, frame.width, row.stayingFirst, y),
+                  static_cast<size_t>(row.stayingLast - row.stayingFirst + 1) * 4);
+    }
+  });
+  // Then each sector, which owns the target pixels of its directions, replays in scan order
+  // every write that may land there: those of the pixels within the margin of it.
+  forEachBand(sectors.count(), [&](int64_t firstSector, int64_t endSector) {
+    for (int sector = static_cast<int>(firstSector); sector < endSector; ++sector) {
+      RowRuns* rows = runs.get() + int64_t{sector} * height;
+      const AngularSectors::Owner owner = sectors.owner(sector);
+      for (int y = 0; y < height; ++y) {
+        int64_t first, last;
+        owner.run(int64_t{y} - centerY, &first, &last);
+        clip_run(first, last, frame.width, centerX, &rows[y].ownedFirst, &rows[y].ownedLast);
+        rows[y].stayingFirst = staying[y].stayingFirst;
+        rows[y].stayingLast = staying[y].stayingLast;
+      }
+      map_wedge(frame.src, frame.dst, tunnel, sectors.wedge(sector, margin), rows);
+    }
+  });
+  return true;
 }
 
 void timetunnel_filter_process(unsigned char* source, unsigned char* target, int width, int height, int centerX,
@@ -82,7 +254,8 @@ void TimeTunnelFilterRS::process(RenderObject* source, RenderObject* target) {
   logStep(kClass, 5);
   const int cx = static_cast<int>(mCenterX * static_cast<float>(frame.width));
   const int cy = static_cast<int>(mCenterY * static_cast<float>(frame.height));
-  timetunnel_map(frame.src, frame.dst, frame.width, frame.height, cx, cy, radiusSquared);
+  if (!mapOnSectors(frame, cx, cy))
+    timetunnel_map(frame.src, frame.dst, frame.width, frame.height, cx, cy, radiusSquared);
   logStep(kClass, 6);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/parameter_spec.h"
+#include "cpu/angular_sectors.h"
 #include "cpu/image_filter_rs.h"
 
 // The forward mapping with an integer squared radius (in units of the normalised squared
@@ -34,9 +35,20 @@ class RE_EXPORT TimeTunnelFilterRS : public ImageFilterRS {
   void release() override;
 
  private:
+  // Enough sectors per thread that wedges of unequal size still spread evenly.
+  static constexpr int kSectorsPerThread = 4;
+  // Below this rim radius in pixels the rays' truncation errors widen the sectors too much.
+  static constexpr double kNarrowestRim = 16.0;
+
+  // The mapping split by direction over the engine's threads, with the bytes of the plain
+  // scan; false, with the plain scan still to run, without threads, in place, or for a rim
+  // too small.
+  bool mapOnSectors(const Frame& frame, int centerX, int centerY);
+
   float mCenterX;
   float mCenterY;
   float radiusSquared;
+  AngularSectors sectors;  // kept between runs
 };
 
 RE_EXPORT void* createTimeTunnelFilterRS(const char* argument);

@@ -1,0 +1,55 @@
+// A split of the directions around a centre into sectors of equal angle, for work that
+// follows rays from the centre: ownership of a direction is decided exactly in integers,
+// and each sector tells the columns of a row that lie within a margin of it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+class AngularSectors {
+ public:
+  static constexpr int kFewest = 8;
+
+  // `count` sectors, at least kFewest; false when memory runs out.
+  bool divide(int count);
+  int count() const { return sectorCount; }
+
+  // Which directions one sector holds, decided exactly in integers.
+  class Owner {
+   public:
+    // The directions (dx, dy) it holds on row dy, from dx = *firstDx to *lastDx (none when
+    // *firstDx > *lastDx); |dy| below 2^31. Each direction belongs to exactly one sector,
+    // (0, 0) to sector 0.
+    void run(int64_t dy, int64_t* firstDx, int64_t* lastDx) const;
+
+   private:
+    friend class AngularSectors;
+    int64_t fromX, fromY, toX, toY;  // its first edge and the next sector's
+    bool first;                      // sector 0
+  };
+
+  // The points within a margin of one sector's directions, row by row.
+  class Wedge {
+   public:
+    // The offsets dx, from *firstDx to *lastDx (none when *firstDx > *lastDx), of the points
+    // (dx, dy) in the wedge, the ends as computed in double.
+    void reach(int64_t dy, double* firstDx, double* lastDx) const;
+
+   private:
+    friend class AngularSectors;
+    double ux, uy, vx, vy;  // the widened edges
+  };
+
+  Owner owner(int sector) const;
+  // `margin` in radians, below 0.5.
+  Wedge wedge(int sector, double margin) const;
+
+ private:
+  struct Boundary {
+    int64_t x, y;    // a direction, 2^20 long
+    double radians;  // its angle
+  };
+
+  std::unique_ptr<Boundary[]> boundaries;
+  int sectorCount = 0;
+};
