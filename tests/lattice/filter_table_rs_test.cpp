@@ -168,9 +168,11 @@ std::vector<uint8_t> markedChart() {
 
 class FilterTableRSReading : public ::testing::TestWithParam<NamedLattice> {};
 
-// The integer sums are the exact weighted sums of the node bytes, rounded once: the
-// float64 evaluation, rounded, gives every byte (it never falls within 1e-7 of a half,
-// as the sums' denominators are 255^3 and 255). Black and white are read like any colour.
+// Tetrahedral and nearest sums are the exact weighted sums of the node bytes, rounded
+// once: the float64 evaluation, rounded, gives every byte (it never falls within 1e-7 of
+// a half, as the sums' denominator is 255). Trilinear steps in 1/256 level, each up to
+// 3/256 below the exact step, so a result lies within 0.5 + 9/256 of the evaluation.
+// Black and white are read like any colour.
 TEST_P(FilterTableRSReading, GivesTheRoundedFloat64Evaluation) {
   FilterTable table(64, 64, 64);
   const std::vector<uint8_t>& lattice = GetParam().bytes;
@@ -181,11 +183,13 @@ TEST_P(FilterTableRSReading, GivesTheRoundedFloat64Evaluation) {
     filter->setParameters("FilterTable", &table);
     setMode(*filter, static_cast<int>(mode));
     const std::vector<uint8_t> out = runFilter(*filter, chart);
+    const bool trilinear = mode == LatticeMode::kTrilinear;
     for (size_t i = 0; i < chart.size(); i += 4) {
       double want[3];
       latticeReference(lattice.data(), mode, &chart[i], want);
       for (int c = 0; c < 3; ++c) {
-        ASSERT_EQ(out[i + c], static_cast<int>(std::floor(want[c] + 0.5)))
+        const double off = std::abs(out[i + c] - (trilinear ? want[c] : std::floor(want[c] + 0.5)));
+        ASSERT_LE(off, trilinear ? 0.5 + 9.0 / 256 : 0.0)
             << "mode " << static_cast<int>(mode) << ", pixel " << i / 4 << ", channel " << c << ", want " << want[c];
       }
       ASSERT_EQ(out[i + 3], chart[i + 3]);

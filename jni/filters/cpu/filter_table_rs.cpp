@@ -35,18 +35,20 @@ inline unsigned char clamp_shifted(int64_t sum) {
   return static_cast<unsigned char>(v < 0 ? 0 : (v > 255 ? 255 : v));
 }
 
-using LatticeRun = void (*)(const uint8_t* lattice, const uint8_t* src, uint8_t* dst, size_t count);
+// A kernel of simd/lattice_dispatch.h, which blends in its own pass by k in 0 ... 256.
+using LatticeKernel = void (*)(const uint8_t* lattice, const uint8_t* src, uint8_t* dst, size_t count,
+                               int32_t blendWeight);
 
-LatticeRun lattice_run(LatticeInterpolation mode) {
+LatticeKernel lattice_kernel(LatticeInterpolation mode) {
   switch (mode) {
     case kTetrahedral:
-      return lattice_tetrahedral_run;
+      return lattice_tetrahedral_vector;
     case kNearestNode:
-      return lattice_nearest_run;
+      return lattice_nearest_vector;
     case kTrilinear:
       break;
   }
-  return lattice_trilinear_run;
+  return lattice_trilinear_vector;
 }
 
 // (looked * k + own * (256 - k)) >> 8 per channel, clamped; alpha from `looked`.
@@ -58,26 +60,21 @@ void blend_run(const uint8_t* looked, const uint8_t* own, uint8_t* dst, size_t c
   }
 }
 
-// Every pixel through the lattice, then blended with its own colour by the strength.
+// Every pixel through the lattice, blended with its own colour by the strength: in the
+// kernel's pass for weights within 0 ... 256, else after it, clamped.
 void apply_lattice(const uint8_t* src, uint8_t* dst, size_t count, const uint8_t* map, LatticeInterpolation mode,
                    float strength) {
-  const LatticeRun run = lattice_run(mode);
+  const LatticeKernel kernel = lattice_kernel(mode);
   const int64_t k = strength_weight(strength);
-  // The vector kernels blend in the same pass, for weights within 0 ... 256.
-  if (mode != kTrilinear && k >= 0 && k <= 256) {
-    (mode == kTetrahedral ? lattice_tetrahedral_vector : lattice_nearest_vector)(map, src, dst, count,
-                                                                                 static_cast<int32_t>(k));
-    return;
-  }
-  if (k == 256) {
-    run(map, src, dst, count);
+  if (k >= 0 && k <= 256) {
+    kernel(map, src, dst, count, static_cast<int32_t>(k));
     return;
   }
   // In chunks, so that a target that is the source still gives each pixel's own colour.
   uint8_t looked[4 * kChunkPixels];
   for (size_t done = 0; done < count; done += kChunkPixels) {
     const size_t n = count - done < kChunkPixels ? count - done : kChunkPixels;
-    run(map, src + 4 * done, looked, n);
+    kernel(map, src + 4 * done, looked, n, 256);
     blend_run(looked, src + 4 * done, dst + 4 * done, n, k);
   }
 }

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+void lattice_trilinear_vector(const uint8_t* lattice, const uint8_t* src, uint8_t* dst, size_t count,
+                              int32_t blendWeight);
 void lattice_tetrahedral_vector(const uint8_t* lattice, const uint8_t* src, uint8_t* dst, size_t count,
                                 int32_t blendWeight);
 void lattice_nearest_vector(const uint8_t* lattice, const uint8_t* src, uint8_t* dst, size_t count,

@@ -6,7 +6,6 @@ namespace {
 
 constexpr uint32_t kGreenStride = 3 * kLatticeNodes;
 constexpr uint32_t kRedStride = kGreenStride * kLatticeNodes;
-constexpr uint32_t kCube = 255u * 255u * 255u;
 
 // Per level: the byte offset of the node below on each axis, its weight towards the node
 // above, and the offset of the nearest node; so the pixel loops divide nothing.
@@ -39,13 +38,6 @@ constexpr AxisTables make_axis_tables() {
 
 constexpr AxisTables kAxis = make_axis_tables();
 
-// a * (255 - w) + b * w, formed as a * 255 + (b - a) * w in wrapping unsigned arithmetic:
-// the true value lies in 0 ... 2^32 - 1, so the wrapped one equals it.
-inline uint32_t lerp255(uint32_t a, uint32_t b, uint32_t w) { return a * 255u + (b - a) * w; }
-
-// The divisions are by constants: the compiler turns them into a multiply and a shift.
-inline uint8_t round_cube(uint32_t sum) { return static_cast<uint8_t>((sum + kCube / 2) / kCube); }
-
 inline uint8_t round_255(uint32_t sum) { return static_cast<uint8_t>((sum + 127) / 255); }
 
 inline void trilinear_pixel(const uint8_t* lattice, const uint8_t* in, uint8_t* out) {
@@ -54,11 +46,14 @@ inline void trilinear_pixel(const uint8_t* lattice, const uint8_t* in, uint8_t* 
   const uint8_t* g1 = n + kGreenStride;
   const uint8_t* r1 = n + kRedStride;
   const uint8_t* r1g1 = r1 + kGreenStride;
+  const auto along_blue = [wb](const uint8_t* node, int c) {
+    return lattice_step_256(node[c] << 8, node[c + 3] << 8, wb);
+  };
   uint8_t result[3];
   for (int c = 0; c < 3; ++c) {
-    const uint32_t low = lerp255(lerp255(n[c], n[c + 3], wb), lerp255(g1[c], g1[c + 3], wb), wg);
-    const uint32_t high = lerp255(lerp255(r1[c], r1[c + 3], wb), lerp255(r1g1[c], r1g1[c + 3], wb), wg);
-    result[c] = round_cube(lerp255(low, high, wr));
+    const uint32_t low = lattice_step_256(along_blue(n, c), along_blue(g1, c), wg);
+    const uint32_t high = lattice_step_256(along_blue(r1, c), along_blue(r1g1, c), wg);
+    result[c] = static_cast<uint8_t>((lattice_step_256(low, high, wr) + 128) >> 8);
   }
   out[0] = result[0], out[1] = result[1], out[2] = result[2];
   out[3] = in[3];

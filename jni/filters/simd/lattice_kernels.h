@@ -16,8 +16,18 @@
 
 constexpr uint32_t kLatticeNodes = 64;
 
-// Trilinear: along blue, then green, then red; each step a * (255 - w) + b * w, so the
-// sum has the denominator 255^3 and stays below 2^32. Result: (sum + 255^3 / 2) / 255^3.
+// One trilinear step on values below 2^16, with the weight in 65535ths (257 * w):
+// (a * (65535 - 257 * w)) >> 16 plus (b * 257 * w) >> 16, each product below 2^32.
+inline uint32_t lattice_step_256(uint32_t a, uint32_t b, uint32_t w) {
+  const uint32_t toward = 257 * w;
+  return ((a * (65535 - toward)) >> 16) + ((b * toward) >> 16);
+}
+
+// Trilinear: four steps along blue, then two along green, one along red, on channel values
+// in 1/256 level (a node byte << 8). A step from a to b by the weight w takes
+// lattice_step_256, which lies up to 3/256 level below the exact a * (1 - w / 255) +
+// b * w / 255, so the result, (sum + 128) >> 8, is within 0.5 + 9/256 level of exact
+// trilinear interpolation; nodes, black and white among them, come out exactly.
 void lattice_trilinear_run(const uint8_t* lattice, const uint8_t* src, uint8_t* dst, size_t count);
 
 // Tetrahedral: the weights sorted, w1 >= w2 >= w3, pick the four nodes on the path from

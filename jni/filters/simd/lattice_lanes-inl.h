@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "hwy/highway.h"
 #include "simd/lattice_kernels.h"
@@ -137,19 +138,32 @@ HWY_INLINE PixelVec MergePixels(PairVec redBlue, PairVec greenAlpha, PixelVec so
   return hn::Or(hn::Or(hn::BitCast(d, redBlue), green), hn::And(source, hn::Set(d, 0xFF000000u)));
 }
 
+// One group of pixels through `pixels`, blended when kBlend. A class rather than a lambda:
+// the compiler keeps a lambda this large out of line, a call and spilled vectors for each
+// group.
+template <class Pixels, bool kBlend>
+class LatticeGroup {
+ public:
+  LatticeGroup(const Pixels& pixels, int32_t k) : pixels(pixels), k(k) {}
+
+  HWY_INLINE void operator()(const uint8_t* s, uint8_t* t, int64_t) const {
+    StorePixels(pixels(LoadPixels(s), std::integral_constant<bool, kBlend>(), k), t);
+  }
+
+ private:
+  const Pixels& pixels;
+  const int32_t k;
+};
+
 // Every pixel of the run through `pixels` (source pixels to result pixels), with the blend
 // by k chosen once for the run.
 template <class Pixels>
-HWY_INLINE void LatticeRunOf(const uint8_t* src, uint8_t* dst, size_t count, int32_t k, Pixels&& pixels) {
+HWY_INLINE void LatticeRunOf(const uint8_t* src, uint8_t* dst, size_t count, int32_t k, const Pixels& pixels) {
   const size_t lanes = hn::Lanes(PixelTag());
   if (k == 256) {
-    ForEachPixelGroup(lanes, src, dst, static_cast<int64_t>(count),
-                      [&](const uint8_t* s, uint8_t* t, int64_t)
-                          HWY_ATTR { StorePixels(pixels(LoadPixels(s), std::false_type(), k), t); });
+    ForEachPixelGroup(lanes, src, dst, static_cast<int64_t>(count), LatticeGroup<Pixels, false>(pixels, k));
   } else {
-    ForEachPixelGroup(lanes, src, dst, static_cast<int64_t>(count),
-                      [&](const uint8_t* s, uint8_t* t, int64_t)
-                          HWY_ATTR { StorePixels(pixels(LoadPixels(s), std::true_type(), k), t); });
+    ForEachPixelGroup(lanes, src, dst, static_cast<int64_t>(count), LatticeGroup<Pixels, true>(pixels, k));
   }
 }
 

@@ -1,0 +1,193 @@
+// The trilinear lattice kernel at vector speed: lattice_trilinear_run's bytes, then the
+// blend, on the best vector target of the processor, chosen at run time.
+//
+// Each pixel's eight nodes come in four 64-bit gathers, one per pair of nodes neighbouring
+// along blue (their 6 bytes are adjacent in the lattice), so that a group of pixels takes
+// two vectors of one 64-bit lane a pixel: the even pixels' and the odd ones'. A lane holds
+// a node's R, B and G as 16-bit values in 1/256 level (and a zero), which the steps of
+// lattice_step_256 take with two unsigned high multiplies.
+#include <cstddef>
+#include <cstdint>
+
+#include "simd/highway_config.h"
+#include "simd/lattice_dispatch.h"
+#include "simd/lattice_kernels.h"
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "simd/lattice_trilinear.cpp"
+#include "hwy/foreach_target.h"  // IWYU pragma: keep
+#include "hwy/highway.h"
+#include "simd/lattice_lanes-inl.h"
+#include "simd/rgba_runs-inl.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace render_engine_simd {
+namespace HWY_NAMESPACE {
+
+#if HWY_TARGET == HWY_SCALAR
+
+void TrilinearRun(const uint8_t* lattice, const uint8_t* src, uint8_t* dst, size_t count, int32_t k) {
+  BlendedPlainRun(lattice_trilinear_run, lattice, src, dst, count, k);
+}
+
+#else
+
+using NodeTag = hn::Repartition<uint64_t, PixelTag>;
+using NodeVec = hn::Vec<NodeTag>;
+using ByteTag = hn::Repartition<uint8_t, PixelTag>;
+using OffsetTag = hn::Repartition<int64_t, PixelTag>;
+using OffsetVec = hn::Vec<OffsetTag>;
+
+// Byte shuffles, within each 128-bit block (two 64-bit lanes), of the pshufb kind: 0x80
+// gives a zero byte.
+constexpr uint8_t kZ = 0x80;
+struct Shuffle {
+  alignas(16) uint8_t bytes[16];
+};
+
+// A 16-bit value of each pixel's 32-bit lane (its low half: 0, high: 2) in every 16-bit
+// lane of the pixel's 64-bit lane, for the even (pixel offset 0) or odd (4) pixels.
+constexpr Shuffle Spread(int pixel, int half) {
+  Shuffle s{};
+  for (int lane = 0; lane < 2; ++lane) {
+    for (int i = 0; i < 8; ++i) s.bytes[8 * lane + i] = static_cast<uint8_t>(8 * lane + pixel + half + (i & 1));
+  }
+  return s;
+}
+
+// A node's bytes R, G, B at `first` in each 64-bit lane, as the 16-bit values R, B, G, 0 of
+// that lane in 1/256 level (each byte the high one of its 16-bit value).
+constexpr Shuffle NodeBytes(int first) {
+  Shuffle s{};
+  const int channel[4] = {0, 2, 1, -1};
+  for (int lane = 0; lane < 2; ++lane) {
+    for (int i = 0; i < 4; ++i) {
+      s.bytes[8 * lane + 2 * i] = kZ;
+      s.bytes[8 * lane + 2 * i + 1] = channel[i] < 0 ? kZ : static_cast<uint8_t>(8 * lane + first + channel[i]);
+    }
+  }
+  return s;
+}
+
+constexpr Shuffle kEvenLow = Spread(0, 0), kEvenHigh = Spread(0, 2), kOddLow = Spread(4, 0), kOddHigh = Spread(4, 2);
+// Read at a pair's first byte: the pair's nodes at bytes 0 and 3; read 2 bytes early (the
+// pair that may end at the lattice's last byte), at 2 and 5.
+constexpr Shuffle kFirstNode = NodeBytes(0), kSecondNode = NodeBytes(3);
+constexpr Shuffle kFirstNodeEarly = NodeBytes(2), kSecondNodeEarly = NodeBytes(5);
+
+HWY_INLINE PairVec Shuffled(PairVec v, const Shuffle& shuffle) {
+  const ByteTag d8;
+  return hn::BitCast(PairTag(), hn::TableLookupBytesOr0(hn::BitCast(d8, v), hn::LoadDup128(d8, shuffle.bytes)));
+}
+
+// lattice_step_256 in every 16-bit lane: `toward` the weights in 65535ths towards b,
+// `from` their complements.
+HWY_INLINE PairVec Step(PairVec a, PairVec b, PairVec toward, PairVec from) {
+  return hn::Add(hn::MulHigh(a, from), hn::MulHigh(b, toward));
+}
+
+// An axis' weights towards the node above, in 65535ths (257 * w, which is 257 * v * 63 +
+// below modulo 2^16, as 65535 * below is -below), in RedBlueOf / GreenAlphaOf lanes.
+HWY_INLINE PairVec TowardAbove(PairVec levels, PairVec below) {
+  return hn::Add(hn::Mul(ScaledLevel(levels), hn::Set(PairTag(), 257)), below);
+}
+
+// The complement 65535 - w of spread weights w.
+HWY_INLINE PairVec From(PairVec toward) { return hn::Xor(toward, hn::Set(PairTag(), 0xFFFF)); }
+
+// The byte offset of each pixel's node below, 3 * (r * 4096 + g * 64 + b), from the per-axis
+// indices in RedBlueOf / GreenAlphaOf lanes.
+HWY_INLINE NodeVec BelowOffsets(PairVec redBlue, PairVec greenAlpha) {
+  const hn::Repartition<int16_t, PixelTag> d16;
+  const hn::Repartition<int32_t, PixelTag> d32;
+  alignas(16) static constexpr int16_t kRedBlue[8] = {3 * 4096, 3, 3 * 4096, 3, 3 * 4096, 3, 3 * 4096, 3};
+  alignas(16) static constexpr int16_t kGreen[8] = {3 * 64, 0, 3 * 64, 0, 3 * 64, 0, 3 * 64, 0};
+  auto odd = hn::Zero(d32);
+  auto sum =
+      hn::ReorderWidenMulAccumulate(d32, hn::BitCast(d16, redBlue), hn::LoadDup128(d16, kRedBlue), hn::Zero(d32), odd);
+  sum = hn::ReorderWidenMulAccumulate(d32, hn::BitCast(d16, greenAlpha), hn::LoadDup128(d16, kGreen), sum, odd);
+  return hn::BitCast(NodeTag(), hn::RearrangeToOddPlusEven(sum, odd));
+}
+
+// A group's pixels take two vectors of one 64-bit lane a pixel: lane i of the even one is
+// pixel 2i, of the odd one pixel 2i + 1. Each steps along blue in its four pairs of nodes,
+// then along green and red; the even pixels first, then the odd, which keeps the live
+// vectors within the registers.
+class TrilinearPixels {
+ public:
+  explicit TrilinearPixels(const uint8_t* latticeBytes) : lattice(latticeBytes) {}
+
+  template <class Blend>
+  HWY_INLINE PixelVec operator()(PixelVec p, Blend, int32_t k) const {
+    const PairVec redBlueLevels = RedBlueOf(p), greenLevels = GreenAlphaOf(p);
+    PairVec redBlueBelow, greenBelow, unused;
+    AxisStepsOf(redBlueLevels, redBlueBelow, unused);
+    AxisStepsOf(greenLevels, greenBelow, unused);
+    const PairVec redBlue = TowardAbove(redBlueLevels, redBlueBelow);
+    const PairVec green = TowardAbove(greenLevels, greenBelow);
+    const NodeVec below = BelowOffsets(redBlueBelow, greenBelow);
+    const NodeTag d64;
+    const OffsetVec evenBelow = hn::BitCast(OffsetTag(), hn::And(below, hn::Set(d64, uint64_t{0xFFFFFFFFu})));
+    const OffsetVec oddBelow = hn::BitCast(OffsetTag(), hn::ShiftRight<32>(below));
+    const PairVec even =
+        Rounded(Sums(evenBelow, Shuffled(redBlue, kEvenLow), Shuffled(green, kEvenLow), Shuffled(redBlue, kEvenHigh)));
+    const PairVec odd =
+        Rounded(Sums(oddBelow, Shuffled(redBlue, kOddLow), Shuffled(green, kOddLow), Shuffled(redBlue, kOddHigh)));
+    // The even and odd pixels' R | B << 16 (the low halves of their node lanes) and G (the
+    // high halves) back in pixel order.
+    const PixelTag d;
+    const PixelVec rb = hn::OddEven(hn::BitCast(d, hn::ShiftLeft<32>(hn::BitCast(d64, odd))), hn::BitCast(d, even));
+    const PixelVec g = hn::OddEven(hn::BitCast(d, odd), hn::BitCast(d, hn::ShiftRight<32>(hn::BitCast(d64, even))));
+    return MergePixels<Blend::value>(hn::BitCast(PairTag(), rb), hn::BitCast(PairTag(), g), p, k);
+  }
+
+ private:
+  // (x + 128) >> 8 in every 16-bit lane.
+  static HWY_INLINE PairVec Rounded(PairVec sums) { return hn::ShiftRight<8>(hn::Add(sums, hn::Set(PairTag(), 128))); }
+
+  HWY_INLINE PairVec Sums(OffsetVec below, PairVec red, PairVec green, PairVec blue) const {
+    constexpr uint32_t kGreen = 3 * kLatticeNodes, kRed = kGreen * kLatticeNodes;
+    const PairVec fromBlue = From(blue), fromGreen = From(green);
+    const PairVec low = Step(AlongBlue(below, 0, blue, fromBlue, false),
+                             AlongBlue(below, kGreen, blue, fromBlue, false), green, fromGreen);
+    const PairVec high = Step(AlongBlue(below, kRed, blue, fromBlue, false),
+                              AlongBlue(below, kRed + kGreen, blue, fromBlue, true), green, fromGreen);
+    return Step(low, high, red, From(red));
+  }
+
+  // The pair at `displacement` bytes from each pixel's node below; `early` for the pair that
+  // may hold the lattice's last node, read from 2 bytes before, so that no read passes its end.
+  HWY_INLINE PairVec AlongBlue(OffsetVec below, uint32_t displacement, PairVec toward, PairVec from, bool early) const {
+    const uint64_t* base = reinterpret_cast<const uint64_t*>(lattice + displacement - (early ? 2 : 0));
+    const PairVec pair = hn::BitCast(PairTag(), hn::GatherOffset(NodeTag(), base, below));
+    return Step(Shuffled(pair, early ? kFirstNodeEarly : kFirstNode),
+                Shuffled(pair, early ? kSecondNodeEarly : kSecondNode), toward, from);
+  }
+
+  const uint8_t* lattice;
+};
+
+HWY_FLATTEN void TrilinearRun(const uint8_t* lattice, const uint8_t* src, uint8_t* dst, size_t count, int32_t k) {
+  LatticeRunOf(src, dst, count, k, TrilinearPixels(lattice));
+}
+
+#endif
+
+}  // namespace HWY_NAMESPACE
+}  // namespace render_engine_simd
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace render_engine_simd {
+HWY_EXPORT(TrilinearRun);
+}  // namespace render_engine_simd
+
+// Without run-time dispatch (arm64 with this Highway) the call is N_NEON::Function, named
+// from here.
+using namespace render_engine_simd;
+
+void lattice_trilinear_vector(const uint8_t* lattice, const uint8_t* src, uint8_t* dst, size_t count,
+                              int32_t blendWeight) {
+  HWY_DYNAMIC_DISPATCH(TrilinearRun)(lattice, src, dst, count, blendWeight);
+}
+#endif
