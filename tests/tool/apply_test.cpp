@@ -83,6 +83,9 @@ class ToolApplyCase : public ::testing::TestWithParam<ApplyCase> {};
 
 TEST_P(ToolApplyCase, GivesTheEnginesPixels) {
   const ApplyCase& c = GetParam();
+  if (c.backend == Backend::kGLES) {
+    SKIP_UNLESS_TOOL_HAS_GLES();
+  }
   ASSERT_TRUE(registered(c.backend, c.name)) << c.name << " is not registered";
   const Picture input = noisePicture(37, 23, 11, false);
   const Picture fromTool = expect_same_as_engine(c, input);
@@ -203,6 +206,7 @@ TEST(ToolApply, DirectoryRunShowsProgressOnATerminalAndInALog) {
 }
 
 TEST(ToolApply, DirectoryRunWritesTheGoodImagesAndFailsForTheBadOne) {
+  SKIP_UNLESS_TOOL_HAS_GLES();
   ScratchDir dir;
   std::filesystem::create_directory(dir / "in");
   ASSERT_TRUE(writePng(dir / "in/a.png", noisePicture(8, 8, 1, true)));

@@ -18,6 +18,7 @@ struct ChainCase {
   // On GLES a chain's passes after the first see the picture upside down (one run per
   // filter sees it upright), so a look that depends on the place may round a level apart.
   int tolerance;
+  bool gles;
 };
 
 void PrintTo(const ChainCase& c, std::ostream* out) { *out << c.name; }
@@ -27,6 +28,9 @@ class ToolChainTest : public testing::TestWithParam<ChainCase> {};
 // The chain's picture is the one of running the tool once per filter, output to input.
 TEST_P(ToolChainTest, EqualsOneRunPerFilter) {
   const ChainCase& c = GetParam();
+  if (c.gles) {
+    SKIP_UNLESS_TOOL_HAS_GLES();
+  }
   ScratchDir dir;
   ASSERT_TRUE(writePng(dir / "in.png", noisePicture(41, 29, 5, true)));
   std::vector<std::string> chain = {"apply"};
@@ -57,21 +61,25 @@ INSTANTIATE_TEST_SUITE_P(Chains, ToolChainTest,
                          testing::Values(ChainCase{"GlesTwo",
                                                    {{"--filter", "Multiple7Filter", "--param", "intensity=0.6"},
                                                     {"--filter", "Ky5VignetteFilterGL"}},
-                                                   1},
+                                                   1,
+                                                   true},
                                          ChainCase{
                                              "GlesThree",
                                              {{"--filter", "Ky5SunnyFilterGL"},
                                               {"--filter", "FxFilter", "--param", "type=3", "--param", "intensity=0.5"},
                                               {"--filter", "Multiple2Filter"}},
-                                             1},
+                                             1,
+                                             true},
                                          ChainCase{"CpuThree",
                                                    {{"--filter", "BrightnessFilter", "--param", "mScale=0.3"},
                                                     {"--filter", "DistortedFilter"},
                                                     {"--filter", "ContrastFilter", "--param=mScale=0.4"}},
-                                                   0}),
+                                                   0,
+                                                   false}),
                          [](const testing::TestParamInfo<ChainCase>& info) { return std::string(info.param.name); });
 
 TEST(ToolChain, FiltersOfTwoBackEndsAreRefused) {
+  SKIP_UNLESS_TOOL_HAS_GLES();
   ScratchDir dir;
   ASSERT_TRUE(writePng(dir / "in.png", noisePicture(8, 8, 2, true)));
   const ToolRun run =
@@ -85,6 +93,7 @@ TEST(ToolChain, FiltersOfTwoBackEndsAreRefused) {
 // picture upside down included: two vignettes come out as in one piece, within a level
 // per pass (a single vignette in tiles is a level from the whole).
 TEST(ToolChain, TilesKnowTheirPlaceInEveryPass) {
+  SKIP_UNLESS_TOOL_HAS_GLES();
   ScratchDir dir;
   ASSERT_TRUE(writePng(dir / "in.png", noisePicture(96, 64, 9, true)));
   const std::vector<std::string> chain = {"apply", "--filter", "Ky5VignetteFilterGL", "--filter",

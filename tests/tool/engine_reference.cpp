@@ -11,18 +11,11 @@
 #include "common/render_object.h"
 #include "engine/render_engine.h"
 #include "lattice/filter_table.h"
+#if RENDER_ENGINE_GLES
 #include "support/egl_context.h"
+#endif
 
 namespace {
-
-Picture flip_rows(const Picture& in) {
-  Picture out = in;
-  const size_t row = static_cast<size_t>(in.width) * 4;
-  for (int y = 0; y < in.height; ++y) {
-    std::memcpy(&out.rgba[y * row], &in.rgba[(in.height - 1 - y) * row], row);
-  }
-  return out;
-}
 
 // A parameter value laid out as setParameters reads it, parsed here from the same text
 // the tool is given.
@@ -45,6 +38,34 @@ std::vector<unsigned char> encode_value(int type, const std::string& text) {
   }
   return bytes;
 }
+
+#if RENDER_ENGINE_GLES
+Picture flip_rows(const Picture& in) {
+  Picture out = in;
+  const size_t row = static_cast<size_t>(in.width) * 4;
+  for (int y = 0; y < in.height; ++y) {
+    std::memcpy(&out.rgba[y * row], &in.rgba[(in.height - 1 - y) * row], row);
+  }
+  return out;
+}
+
+// A GLES target starts as the input in framebuffer row order, and the result is read back
+// from window row 0 (the bottom) up: the filters draw texture row 0 at the top, so window
+// row y holds image row height - 1 - y.
+Picture draw_gles(Filter* filter, const ApplyCase& c, Picture& source, const Picture& input) {
+  Picture windowOrder = flip_rows(input);
+  RenderObject src(kRenderTypeGLES, source.rgba.data(), input.width, input.height, kDepthRGBA);
+  RenderObject dst(kRenderTypeGLES, windowOrder.rgba.data(), input.width, input.height, kDepthRGBA);
+  if (c.hasRegion) {
+    filter->setROI(c.region.x, input.height - c.region.y - c.region.height, c.region.width, c.region.height);
+  }
+  filter->process(&src, &dst);
+  Picture read{input.width, input.height, readTexture(dst.getTexture(), input.width, input.height)};
+  const GLuint textures[2] = {src.getTexture(), dst.getTexture()};
+  glDeleteTextures(2, textures);
+  return flip_rows(read);
+}
+#endif
 
 }  // namespace
 
@@ -75,15 +96,20 @@ Picture custom_lattice() {
 }
 
 // The engine called directly, as an app would: render objects of the engine's type, the
-// filter's own setters, one process. A GLES target starts as the input in framebuffer
-// row order, and the result is read back from window row 0 (the bottom) up: the filters
-// draw texture row 0 at the top, so window row y holds image row height - 1 - y.
+// filter's own setters, one process.
 Picture run_engine(const ApplyCase& c, const Picture& input, const std::string& latticePath) {
   const bool gles = c.backend == Backend::kGLES;
+#if RENDER_ENGINE_GLES
   if (gles && EglContext::current() == nullptr) {
     ADD_FAILURE() << EglContext::error();
     return input;
   }
+#else
+  if (gles) {
+    ADD_FAILURE() << "this build has no GLES back end";
+    return input;
+  }
+#endif
   RenderEngine engine(nullptr, gles ? kRenderTypeGLES : kRenderTypeCPU);
   Filter* filter = static_cast<Filter*>(engine.createFilter(c.name));
   if (filter == nullptr) {
@@ -110,17 +136,9 @@ Picture run_engine(const ApplyCase& c, const Picture& input, const std::string& 
   if (!c.background.empty()) source.rgba = c.background;
   Picture output;
   if (gles) {
-    Picture windowOrder = flip_rows(input);
-    RenderObject src(kRenderTypeGLES, source.rgba.data(), input.width, input.height, kDepthRGBA);
-    RenderObject dst(kRenderTypeGLES, windowOrder.rgba.data(), input.width, input.height, kDepthRGBA);
-    if (c.hasRegion) {
-      filter->setROI(c.region.x, input.height - c.region.y - c.region.height, c.region.width, c.region.height);
-    }
-    filter->process(&src, &dst);
-    Picture read{input.width, input.height, readTexture(dst.getTexture(), input.width, input.height)};
-    output = flip_rows(read);
-    const GLuint textures[2] = {src.getTexture(), dst.getTexture()};
-    glDeleteTextures(2, textures);
+#if RENDER_ENGINE_GLES
+    output = draw_gles(filter, c, source, input);
+#endif
   } else {
     output = input;
     if (c.blankTarget) std::fill(output.rgba.begin(), output.rgba.end(), 0);

@@ -7,12 +7,16 @@
 
 #include "tool_harness.h"
 
+// The builds of the tool a case holds for.
+enum class Build { kAny, kWithGles, kWithoutGles };
+
 struct ErrorCase {
   const char* label;
   std::vector<std::string> args;  // "@name" stands for a file of the scratch directory
   std::vector<std::string> environment;
   int exitCode;
   const char* message;
+  Build build = Build::kAny;
 };
 
 void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.label; }
@@ -21,6 +25,10 @@ class ToolErrors : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(ToolErrors, SayWhatIsWrongAndWriteNothing) {
   const ErrorCase& c = GetParam();
+  if (c.build == Build::kWithGles) {
+    SKIP_UNLESS_TOOL_HAS_GLES();
+  }
+  if (c.build == Build::kWithoutGles && kToolHasGles) GTEST_SKIP() << "this build of the tool has the GLES back end";
   ScratchDir dir;
   const Picture good = noisePicture(20, 10, 3, true);
   ASSERT_TRUE(writePng(dir / "good.png", good));
@@ -55,19 +63,22 @@ INSTANTIATE_TEST_SUITE_P(
                   {"apply", "--filter", "Multiple1Filter", "--backend", "cpu", "@good.png", "@out.png"},
                   {},
                   2,
-                  "registered on --backend gles"},
+                  "registered on --backend gles",
+                  Build::kWithGles},
         ErrorCase{
             "UnknownParameter",
             {"apply", "--filter", "NoneFilter", "--backend", "gles", "--param", "scale=1", "@good.png", "@out.png"},
             {},
             2,
-            "has no parameter \"scale\"; it takes posVertices, texVertices"},
+            "has no parameter \"scale\"; it takes posVertices, texVertices",
+            Build::kWithGles},
         ErrorCase{"MistypedParameter",
                   {"apply", "--filter", "NoneFilter", "--backend", "gles", "--param", "posVertice=0,0,0,0,0,0,0,0",
                    "@good.png", "@out.png"},
                   {},
                   2,
-                  "has no parameter \"posVertice\" (did you mean posVertices?)"},
+                  "has no parameter \"posVertice\" (did you mean posVertices?)",
+                  Build::kWithGles},
         ErrorCase{
             "CpuFilterTakesNoParameter",
             {"apply", "--filter", "NoneFilter", "--backend", "cpu", "--param", "mScale=1", "@good.png", "@out.png"},
@@ -79,24 +90,28 @@ INSTANTIATE_TEST_SUITE_P(
                    "posVertices=-1,-1,1,-1,-1,1,1,one", "@good.png", "@out.png"},
                   {},
                   2,
-                  "is not a float[8] (\"one\" does not parse)"},
+                  "is not a float[8] (\"one\" does not parse)",
+                  Build::kWithGles},
         ErrorCase{"ArrayTooShort",
                   {"apply", "--filter", "NoneFilter", "--backend", "gles", "--param", "texVertices=0,1,1", "@good.png",
                    "@out.png"},
                   {},
                   2,
-                  "has 3 elements; texVertices is float[8]"},
+                  "has 3 elements; texVertices is float[8]",
+                  Build::kWithGles},
         ErrorCase{"IntDoesNotParse",
                   {"apply", "--filter", "FxFilter", "--param", "type=2.5", "@good.png", "@out.png"},
                   {},
                   2,
-                  "value \"2.5\" for type is not an int"},
+                  "value \"2.5\" for type is not an int",
+                  Build::kWithGles},
         ErrorCase{"FloatDoesNotParse",
                   {"apply", "--filter", "SaturationFilter", "--backend", "gles", "--param", "scale=lots", "@good.png",
                    "@out.png"},
                   {},
                   2,
-                  "value \"lots\" for scale is not a float"},
+                  "value \"lots\" for scale is not a float",
+                  Build::kWithGles},
         ErrorCase{"MissingInput",
                   {"apply", "--filter", "NoneFilter", "--backend", "cpu", "@missing.png", "@out.png"},
                   {},
@@ -116,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"apply", "--filter", "NoneFilter", "--backend", "gles", "@truncated.png", "@out.png"},
                   {},
                   1,
-                  "corrupt PNG"},
+                  "corrupt PNG",
+                  Build::kWithGles},
         ErrorCase{"TruncatedJpeg",
                   {"apply", "--filter", "NoneFilter", "--backend", "cpu", "@truncated.jpg", "@out.jpg"},
                   {},
@@ -153,12 +169,26 @@ INSTANTIATE_TEST_SUITE_P(
                   {"apply", "--filter", "NoneFilter", "--backend", "gles", "@good.png", "@out.png"},
                   {"__EGL_VENDOR_LIBRARY_FILENAMES=/dev/null"},
                   3,
-                  "no GL available for --backend gles"},
+                  "no GL available for --backend gles",
+                  Build::kWithGles},
         ErrorCase{"NoGLSuggestsTheCpu",
                   {"apply", "--filter", "NoneFilter", "--backend", "gles", "@good.png", "@out.png"},
                   {"__EGL_VENDOR_LIBRARY_FILENAMES=/dev/null"},
                   3,
-                  "Use --backend cpu"},
+                  "Use --backend cpu",
+                  Build::kWithGles},
+        ErrorCase{"GlesNotBuilt",
+                  {"apply", "--filter", "NoneFilter", "--backend", "gles", "@good.png", "@out.png"},
+                  {},
+                  3,
+                  "this render-engine was built without the GLES back end",
+                  Build::kWithoutGles},
+        ErrorCase{"GlesNotBuiltForTheGallery",
+                  {"gallery", "--backend", "gles", "@good.png", "@gallery"},
+                  {},
+                  3,
+                  "Use --backend cpu",
+                  Build::kWithoutGles},
         ErrorCase{"UnknownOutputFormat",
                   {"apply", "--filter", "NoneFilter", "@good.png", "@out.tif"},
                   {},
@@ -214,7 +244,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ToolMessages, AcceptDocumentedNamesInAnyCaseAndTellTheVersion) {
   ScratchDir dir;
   ASSERT_TRUE(writePng(dir / "in.png", noisePicture(5, 4, 1, true)));
-  for (const char* backend : {"GLES", "Cpu"}) {
+  for (const std::string backend : {"GLES", "Cpu"}) {
+    if (backend == "GLES" && !kToolHasGles) continue;
     const ToolRun run =
         runTool({"apply", "--filter", "NoneFilter", "--backend", backend, dir / "in.png", dir / "out.png"},
                 {"RENDER_ENGINE_LOG=Error"});

@@ -114,6 +114,7 @@ TEST(ToolDemo, WritesAGalleryWhoseIndexNamesEveryImage) {
     EXPECT_NE(html.find("<h3>Effect " + std::to_string(effect) + "</h3>"), std::string::npos) << effect;
   }
   // The panorama drawn in small tiles is the one drawn whole, within a level: no seams.
+  if (!kToolHasGles) return;
   Picture whole, tiled;
   ASSERT_TRUE(readPng((dir.root() / "gallery/images/gles-panorama.png").string(), &whole));
   ASSERT_TRUE(readPng((dir.root() / "gallery/images/gles-panorama-tiled.png").string(), &tiled));

@@ -96,4 +96,3 @@ TEST(ToolImages, CmykJpegsBecomeRgb) {
   ASSERT_TRUE(readPng(dir / "out.png", &out));
   expect_quadrants(out, shown, "CMYK");
 }
-

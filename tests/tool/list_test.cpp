@@ -12,7 +12,9 @@
 #include "common/plugs.h"
 #include "engine/catalogue.h"
 #include "engine/render_engine.h"
+#if RENDER_ENGINE_GLES
 #include "support/egl_context.h"
+#endif
 #include "tool_harness.h"
 
 namespace {
@@ -80,7 +82,9 @@ std::map<std::string, ListedBackend> parse_list(const std::string& text) {
 }  // namespace
 
 TEST(ToolList, ShowsEveryRegisteredNameWithItsDescriptionAndTheTypesItsFilterReports) {
+#if RENDER_ENGINE_GLES
   ASSERT_NE(EglContext::current(), nullptr) << EglContext::error();
+#endif
   const ToolRun run = runTool({"list"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::map<std::string, ListedBackend> listed = parse_list(run.out);
@@ -125,6 +129,7 @@ TEST(ToolList, ShowsEveryRegisteredNameWithItsDescriptionAndTheTypesItsFilterRep
 }
 
 TEST(ToolList, SetsTheParametersOfANameOnBothBackEndsSideBySide) {
+  SKIP_UNLESS_TOOL_HAS_GLES();
   const ToolRun run = runTool({"list"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const size_t section = run.out.find("Names on both back ends");

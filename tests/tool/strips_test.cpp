@@ -4,8 +4,8 @@
 #include <png.h>
 
 #include <cstdio>
-#include <fstream>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -38,6 +38,9 @@ class Strips : public ::testing::TestWithParam<StripCase> {};
 // Strips of one row, of a size that divides nothing, and longer than the picture.
 TEST_P(Strips, EveryStripSizeGivesTheWholeImageResult) {
   const StripCase& c = GetParam();
+  if (c.backend == std::string("gles")) {
+    SKIP_UNLESS_TOOL_HAS_GLES();
+  }
   ScratchDir dir;
   ASSERT_TRUE(writePng(dir / "in.png", noisePicture(97, 61, 5, true)));
   const ToolRun whole = runTool([&] {
@@ -61,19 +64,20 @@ TEST_P(Strips, EveryStripSizeGivesTheWholeImageResult) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PixelFilters, Strips,
-    ::testing::Values(StripCase{"NoneFilter", "cpu", {}, 0},
-                      StripCase{"BrightnessFilter", "cpu", {"--param", "mScale=0.4"}, 0},
-                      StripCase{"ContrastFilter", "cpu", {"--param", "mScale=0.5"}, 0},
-                      StripCase{"TemperatureFilter", "cpu", {"--param", "mScale=0.7"}, 0},
-                      StripCase{"SaturationFilter", "cpu", {"--param", "mScale=-0.6"}, 0},
-                      StripCase{"HalationFilter", "cpu", {"--param", "mScale=0.8"}, 0},
-                      StripCase{"FilterTable", "cpu", {"--table", "effect:9"}, 0},
-                      StripCase{"Ky5VignetteFilterGL", "gles", {}, 1},
-                      StripCase{"Multiple3Filter", "gles", {}, 1},
-                      StripCase{"FilterTable", "gles", {"--table", "effect:4"}, 1}),
-    [](const ::testing::TestParamInfo<StripCase>& info) { return info.param.filter + "_" + info.param.backend; });
+INSTANTIATE_TEST_SUITE_P(PixelFilters, Strips,
+                         ::testing::Values(StripCase{"NoneFilter", "cpu", {}, 0},
+                                           StripCase{"BrightnessFilter", "cpu", {"--param", "mScale=0.4"}, 0},
+                                           StripCase{"ContrastFilter", "cpu", {"--param", "mScale=0.5"}, 0},
+                                           StripCase{"TemperatureFilter", "cpu", {"--param", "mScale=0.7"}, 0},
+                                           StripCase{"SaturationFilter", "cpu", {"--param", "mScale=-0.6"}, 0},
+                                           StripCase{"HalationFilter", "cpu", {"--param", "mScale=0.8"}, 0},
+                                           StripCase{"FilterTable", "cpu", {"--table", "effect:9"}, 0},
+                                           StripCase{"Ky5VignetteFilterGL", "gles", {}, 1},
+                                           StripCase{"Multiple3Filter", "gles", {}, 1},
+                                           StripCase{"FilterTable", "gles", {"--table", "effect:4"}, 1}),
+                         [](const ::testing::TestParamInfo<StripCase>& info) {
+                           return info.param.filter + "_" + info.param.backend;
+                         });
 
 TEST(StripsJpeg, StripsWriteTheSameJpeg) {
   ScratchDir dir;
@@ -127,9 +131,10 @@ TEST(StripsMemory, ABigPictureStaysWithinTheMemoryLimit) {
   ASSERT_TRUE(write_large_png(dir / "big.png", 20000, 12000));
   ToolOptions options;
   options.measureMemory = true;
-  for (const auto& run : {std::vector<std::string>{"--filter", "BrightnessFilter", "--backend", "cpu", "--param",
-                                                   "mScale=0.2"},
-                          std::vector<std::string>{"--filter", "Ky5VignetteFilterGL"}}) {
+  std::vector<std::vector<std::string>> runs = {
+      {"--filter", "BrightnessFilter", "--backend", "cpu", "--param", "mScale=0.2"}};
+  if (kToolHasGles) runs.push_back({"--filter", "Ky5VignetteFilterGL"});
+  for (const std::vector<std::string>& run : runs) {
     std::vector<std::string> args = {"apply"};
     args.insert(args.end(), run.begin(), run.end());
     args.insert(args.end(), {dir / "big.png", dir / "out.png"});
@@ -139,8 +144,8 @@ TEST(StripsMemory, ABigPictureStaysWithinTheMemoryLimit) {
     ASSERT_EQ(done.exitCode, 0) << done.err;
     EXPECT_LT(done.peakMemoryKiB, 400L * 1024);
   }
-  const ToolRun refused = runTool({"apply", "--filter", "MirrorFilter", "--max-memory", "64M", dir / "big.png",
-                                   dir / "mirror.png"});
+  const ToolRun refused =
+      runTool({"apply", "--filter", "MirrorFilter", "--max-memory", "64M", dir / "big.png", dir / "mirror.png"});
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_NE(refused.err.find("--max-memory"), std::string::npos) << refused.err;
   EXPECT_FALSE(std::ifstream(dir / "mirror.png").good());

@@ -33,6 +33,11 @@ constexpr bool kAddressSanitizer = true;
 constexpr bool kAddressSanitizer = false;
 #endif
 
+// A tool built without GL has no GLES back end: its GLES cases are skipped, saying why.
+constexpr bool kToolHasGles = RENDER_ENGINE_GLES;
+#define SKIP_UNLESS_TOOL_HAS_GLES() \
+  if (!kToolHasGles) GTEST_SKIP() << "this build of the tool has no GLES back end"
+
 struct ToolRun {
   int exitCode = -1;  // 128 + the signal's number when a signal ended it
   std::string out;

@@ -30,6 +30,7 @@ std::string join(const std::vector<std::string>& names, const char* separator) {
 Status parseBackend(const std::string& text, Backend* backend) {
   const std::string name = lowerCase(text);
   if (name == "gles") {
+    if (!RENDER_ENGINE_GLES) return Status::noGlesBuilt();
     *backend = Backend::kGLES;
   } else if (name == "cpu") {
     *backend = Backend::kCPU;

@@ -66,8 +66,8 @@ class Runner {
 // CPU filters split each image over `threads` threads, the caller's included; 0 takes one
 // per core.
 std::unique_ptr<Runner> makeCpuRunner(int threads = 0);
-// Null with a kExitNoGL status when no GL context can be made; `reason` (when given)
-// receives why, in a few words.
+// Null with a kExitNoGL status when no GL context can be made or the tool was built without
+// the GLES back end; `reason` (when given) receives why, in a few words.
 std::unique_ptr<Runner> makeGlesRunner(Status* status, std::string* reason = nullptr);
 
 const char* backendName(Backend backend);  // "gles" or "cpu", as --backend takes it

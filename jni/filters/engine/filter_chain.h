@@ -10,12 +10,13 @@
 #include "common/export.h"
 #include "common/filter.h"
 
+class ChainPasses;
 class RenderObject;
-class LookupTexture;
 
 class RE_EXPORT FilterChain {
  public:
-  // A chain of render type 1 (GLES) or 2 (CPU); any other type refuses every run.
+  // A chain of render type 1 (GLES) or 2 (CPU); any other type, and GLES in a build
+  // without the GLES back end, refuses every filter and every run.
   explicit FilterChain(int renderType);
   // Frees the intermediate images; for GLES with the context current.
   virtual ~FilterChain();
@@ -49,21 +50,13 @@ class RE_EXPORT FilterChain {
  private:
   bool refuse(const std::string& reason);
   bool checkObjects(RenderObject* source, RenderObject* target);
-  bool processGLES(RenderObject* source, RenderObject* target);
-  bool processCPU(RenderObject* source, RenderObject* target);
-  bool prepareTextures(int width, int height, int count);
-  bool prepareWorkBuffer(int width, int height);
-  void copyTexture(RenderObject* from, RenderObject* to);
-  void releaseImages();
+  // Why this chain has no passes: its render type.
+  std::string missingBackEnd() const;
 
   const int renderType;
   std::vector<Filter*> filters;
   std::string error;
-  // GLES: two ping-pong textures of the source's size, and a framebuffer through which
-  // a single filter's result is copied when the target is also the source.
-  std::unique_ptr<LookupTexture> textures[2];
-  unsigned int copyFramebuffer = 0;
-  // CPU: one work buffer; the target itself is the other image of the ping-pong.
-  std::unique_ptr<RenderObject> workBuffer;
+  // Null when the render type has no back end in this build.
+  std::unique_ptr<ChainPasses> passes;
   std::mutex mutex;
 };
