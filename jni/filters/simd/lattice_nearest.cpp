@@ -26,20 +26,27 @@ void NearestRun(const uint8_t* lattice, const uint8_t* src, uint8_t* dst, size_t
 
 #else
 
-template <bool kBlend>
-HWY_INLINE PixelVec NearestPixels(const uint8_t* lattice, PixelVec p, int32_t k) {
-  const PixelVec node = NodesAt(lattice, NodeOffset(NearestIndex(RedBlueOf(p)), NearestIndex(GreenAlphaOf(p))));
-  if (!kBlend) {
-    const PixelTag d;
-    return hn::Or(hn::And(node, hn::Set(d, 0x00FFFFFFu)), hn::And(p, hn::Set(d, 0xFF000000u)));
+// One group's pixels for LatticeRunOf (a class: a lambda is kept out of line).
+class NearestPixels {
+ public:
+  explicit NearestPixels(const uint8_t* latticeBytes) : lattice(latticeBytes) {}
+
+  template <class Blend>
+  HWY_INLINE PixelVec operator()(PixelVec p, Blend, int32_t k) const {
+    const PixelVec node = NodesAt(lattice, NodeOffset(NearestIndex(RedBlueOf(p)), NearestIndex(GreenAlphaOf(p))));
+    if (!Blend::value) {
+      const PixelTag d;
+      return hn::Or(hn::And(node, hn::Set(d, 0x00FFFFFFu)), hn::And(p, hn::Set(d, 0xFF000000u)));
+    }
+    return MergePixels<true>(RedBlueOf(node), GreenAlphaOf(node), p, k);
   }
-  return MergePixels<true>(RedBlueOf(node), GreenAlphaOf(node), p, k);
-}
+
+ private:
+  const uint8_t* lattice;
+};
 
 HWY_FLATTEN void NearestRun(const uint8_t* lattice, const uint8_t* src, uint8_t* dst, size_t count, int32_t k) {
-  LatticeRunOf(src, dst, count, k, [&](PixelVec p, auto blend, int32_t weight) HWY_ATTR {
-    return NearestPixels<decltype(blend)::value>(lattice, p, weight);
-  });
+  LatticeRunOf(src, dst, count, k, NearestPixels(lattice));
 }
 
 #endif

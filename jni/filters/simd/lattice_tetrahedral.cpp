@@ -32,50 +32,57 @@ HWY_INLINE PairVec InBothLanes(PixelVec weight) {
   return hn::BitCast(PairTag(), hn::Or(weight, hn::ShiftLeft<16>(weight)));
 }
 
-// The path from the node below to the node above steps first the axis of the largest
-// weight, last that of the smallest, with the plain kernel's choice among equal weights;
-// the node above is read from the byte before it, as it may be the lattice's last.
-template <bool kBlend>
-HWY_INLINE PixelVec TetrahedralPixels(const uint8_t* lattice, PixelVec p, int32_t k) {
-  const PixelTag d;
-  const hn::RebindToSigned<PixelTag> di;
-  const uint32_t* base = reinterpret_cast<const uint32_t*>(lattice);
-  PairVec belowRedBlue, weightRedBlue, belowGreenAlpha, weightGreenAlpha;
-  AxisStepsOf(RedBlueOf(p), belowRedBlue, weightRedBlue);
-  AxisStepsOf(GreenAlphaOf(p), belowGreenAlpha, weightGreenAlpha);
-  const PixelVec n0 = NodeOffset(belowRedBlue, belowGreenAlpha);
-  const PixelVec low16 = hn::Set(d, 0xFFFFu);
-  const PixelVec wr = hn::And(hn::BitCast(d, weightRedBlue), low16);
-  const PixelVec wb = hn::ShiftRight<16>(hn::BitCast(d, weightRedBlue));
-  const PixelVec wg = hn::And(hn::BitCast(d, weightGreenAlpha), low16);
-  const PixelVec w1 = hn::Max(wr, hn::Max(wg, wb));
-  const PixelVec w3 = hn::Min(wr, hn::Min(wg, wb));
-  const PixelVec w2 = hn::Sub(hn::Add(wr, hn::Add(wg, wb)), hn::Add(w1, w3));
-  const PixelVec red = hn::Set(d, kLatticeRedStride), green = hn::Set(d, kLatticeGreenStride), blue = hn::Set(d, 3u);
-  const PixelVec first = hn::IfThenElse(hn::Eq(wr, w1), red, hn::IfThenElse(hn::Eq(wg, w1), green, blue));
-  const PixelVec last = hn::IfThenElse(hn::Eq(wb, w3), blue, hn::IfThenElse(hn::Eq(wg, w3), green, red));
-  const PixelVec all = hn::Set(d, kLatticeRedStride + kLatticeGreenStride + 3);
-  const PixelVec node0 = hn::GatherOffset(d, base, hn::BitCast(di, n0));
-  const PixelVec node1 = hn::GatherOffset(d, base, hn::BitCast(di, hn::Add(n0, first)));
-  const PixelVec node2 = hn::GatherOffset(d, base, hn::BitCast(di, hn::Add(n0, hn::Sub(all, last))));
-  const PixelVec node3 =
-      hn::ShiftRight<8>(hn::GatherOffset(d, base, hn::BitCast(di, hn::Add(n0, hn::Sub(all, hn::Set(d, 1u))))));
-  const PairVec c0 = InBothLanes(hn::Sub(hn::Set(d, 255u), w1));
-  const PairVec c1 = InBothLanes(hn::Sub(w1, w2));
-  const PairVec c2 = InBothLanes(hn::Sub(w2, w3));
-  const PairVec c3 = InBothLanes(w3);
-  // Each sum is at most 255 * 255: exact in 16 bits.
-  const PairVec sumRedBlue = hn::Add(hn::Add(hn::Mul(RedBlueOf(node0), c0), hn::Mul(RedBlueOf(node1), c1)),
-                                     hn::Add(hn::Mul(RedBlueOf(node2), c2), hn::Mul(RedBlueOf(node3), c3)));
-  const PairVec sumGreenAlpha = hn::Add(hn::Add(hn::Mul(GreenAlphaOf(node0), c0), hn::Mul(GreenAlphaOf(node1), c1)),
-                                        hn::Add(hn::Mul(GreenAlphaOf(node2), c2), hn::Mul(GreenAlphaOf(node3), c3)));
-  return MergePixels<kBlend>(Round255(sumRedBlue), Round255(sumGreenAlpha), p, k);
-}
+// One group's pixels for LatticeRunOf (a class: a lambda is kept out of line). The path
+// from the node below to the node above steps first the axis of the largest weight, last
+// that of the smallest, with the plain kernel's choice among equal weights; the node above
+// is read from the byte before it, as it may be the lattice's last.
+class TetrahedralPixels {
+ public:
+  explicit TetrahedralPixels(const uint8_t* latticeBytes) : lattice(latticeBytes) {}
+
+  template <class Blend>
+  HWY_INLINE PixelVec operator()(PixelVec p, Blend, int32_t k) const {
+    const PixelTag d;
+    const hn::RebindToSigned<PixelTag> di;
+    const uint32_t* base = reinterpret_cast<const uint32_t*>(lattice);
+    PairVec belowRedBlue, weightRedBlue, belowGreenAlpha, weightGreenAlpha;
+    AxisStepsOf(RedBlueOf(p), belowRedBlue, weightRedBlue);
+    AxisStepsOf(GreenAlphaOf(p), belowGreenAlpha, weightGreenAlpha);
+    const PixelVec n0 = NodeOffset(belowRedBlue, belowGreenAlpha);
+    const PixelVec low16 = hn::Set(d, 0xFFFFu);
+    const PixelVec wr = hn::And(hn::BitCast(d, weightRedBlue), low16);
+    const PixelVec wb = hn::ShiftRight<16>(hn::BitCast(d, weightRedBlue));
+    const PixelVec wg = hn::And(hn::BitCast(d, weightGreenAlpha), low16);
+    const PixelVec w1 = hn::Max(wr, hn::Max(wg, wb));
+    const PixelVec w3 = hn::Min(wr, hn::Min(wg, wb));
+    const PixelVec w2 = hn::Sub(hn::Add(wr, hn::Add(wg, wb)), hn::Add(w1, w3));
+    const PixelVec red = hn::Set(d, kLatticeRedStride), green = hn::Set(d, kLatticeGreenStride), blue = hn::Set(d, 3u);
+    const PixelVec first = hn::IfThenElse(hn::Eq(wr, w1), red, hn::IfThenElse(hn::Eq(wg, w1), green, blue));
+    const PixelVec last = hn::IfThenElse(hn::Eq(wb, w3), blue, hn::IfThenElse(hn::Eq(wg, w3), green, red));
+    const PixelVec all = hn::Set(d, kLatticeRedStride + kLatticeGreenStride + 3);
+    const PixelVec node0 = hn::GatherOffset(d, base, hn::BitCast(di, n0));
+    const PixelVec node1 = hn::GatherOffset(d, base, hn::BitCast(di, hn::Add(n0, first)));
+    const PixelVec node2 = hn::GatherOffset(d, base, hn::BitCast(di, hn::Add(n0, hn::Sub(all, last))));
+    const PixelVec node3 =
+        hn::ShiftRight<8>(hn::GatherOffset(d, base, hn::BitCast(di, hn::Add(n0, hn::Sub(all, hn::Set(d, 1u))))));
+    const PairVec c0 = InBothLanes(hn::Sub(hn::Set(d, 255u), w1));
+    const PairVec c1 = InBothLanes(hn::Sub(w1, w2));
+    const PairVec c2 = InBothLanes(hn::Sub(w2, w3));
+    const PairVec c3 = InBothLanes(w3);
+    // Each sum is at most 255 * 255: exact in 16 bits.
+    const PairVec sumRedBlue = hn::Add(hn::Add(hn::Mul(RedBlueOf(node0), c0), hn::Mul(RedBlueOf(node1), c1)),
+                                       hn::Add(hn::Mul(RedBlueOf(node2), c2), hn::Mul(RedBlueOf(node3), c3)));
+    const PairVec sumGreenAlpha = hn::Add(hn::Add(hn::Mul(GreenAlphaOf(node0), c0), hn::Mul(GreenAlphaOf(node1), c1)),
+                                          hn::Add(hn::Mul(GreenAlphaOf(node2), c2), hn::Mul(GreenAlphaOf(node3), c3)));
+    return MergePixels<Blend::value>(Round255(sumRedBlue), Round255(sumGreenAlpha), p, k);
+  }
+
+ private:
+  const uint8_t* lattice;
+};
 
 HWY_FLATTEN void TetrahedralRun(const uint8_t* lattice, const uint8_t* src, uint8_t* dst, size_t count, int32_t k) {
-  LatticeRunOf(src, dst, count, k, [&](PixelVec p, auto blend, int32_t weight) HWY_ATTR {
-    return TetrahedralPixels<decltype(blend)::value>(lattice, p, weight);
-  });
+  LatticeRunOf(src, dst, count, k, TetrahedralPixels(lattice));
 }
 
 #endif
