@@ -46,7 +46,12 @@ int inner_radius_squared(float scale, int width, int height) {
 // Rows firstRow .. endRow - 1 of background_blur_filter_process; the buffers point at the
 // image's first pixel.
 void blur_rows(unsigned char* source, unsigned char* target, int width, int64_t firstRow, int64_t endRow,
-               int outerRadiusSquared, int innerRadiusSquared, int centerX, int centerY) {
+               int outerRadiusSquared, int innerRadiusSquared, int centerX, int centerY, int64_t height) {
+  // Runs beyond the ring are copies: in vectors (past the caches for big images) when the
+  // buffers are apart, else pixel by pixel in scan order.
+  const int64_t bytes = height * width * 4;
+  const bool apart = !buffers_overlap(source, target, bytes);
+  const bool stream = stream_stores_pay(bytes);
   const int64_t outer = outerRadiusSquared;
   const int64_t inner = innerRadiusSquared;
   const float band = static_cast<float>(outer - inner);
@@ -70,6 +75,8 @@ void blur_rows(unsigned char* source, unsigned char* target, int width, int64_t 
         // Inside the focus: the target keeps its pixels.
       } else if (dx >= -reach && dx <= reach) {
         ring_blend(d, s, x, end, cx, dy2 - inner, band);
+      } else if (apart) {
+        copy_pixels(d + x * 4, s + x * 4, end - x, stream);
       } else if (s != d) {
         for (int64_t i = x; i < end; ++i) copy_pixel(d + i * 4, s + i * 4);
       }
@@ -83,7 +90,7 @@ void blur_rows(unsigned char* source, unsigned char* target, int width, int64_t 
 void background_blur_filter_process(unsigned char* source, unsigned char* target, int width, int height,
                                     int outerRadiusSquared, int innerRadiusSquared, int centerX, int centerY) {
   if (source == nullptr || target == nullptr || width < 1 || height < 1) return;
-  blur_rows(source, target, width, 0, height, outerRadiusSquared, innerRadiusSquared, centerX, centerY);
+  blur_rows(source, target, width, 0, height, outerRadiusSquared, innerRadiusSquared, centerX, centerY, height);
 }
 
 BackgroundBlurFilterRS::BackgroundBlurFilterRS(const char* argument)
@@ -135,7 +142,7 @@ void BackgroundBlurFilterRS::process(RenderObject* source, RenderObject* target)
   // composed directly: no staging copy of it is needed.
   if (frame.width >= 1) {
     forEachBand(frame.height, [&](int64_t first, int64_t end) {
-      blur_rows(frame.src, frame.dst, frame.width, first, end, 9 * inner, inner, mCenterX, mCenterY);
+      blur_rows(frame.src, frame.dst, frame.width, first, end, 9 * inner, inner, mCenterX, mCenterY, frame.height);
     });
   }
   logStep(kClass, 5);

@@ -52,11 +52,14 @@ void CopyPixels(uint8_t* to, const uint8_t* from, int64_t count, bool) {
 HWY_INLINE void ChannelPlanes(const uint8_t* source, uint8_t* target, int64_t count, const ByteTable& red,
                               const ByteTable& green, const ByteTable& blue) {
   const hn::ScalableTag<uint8_t> d;
-  ForEachPixelGroup(hn::Lanes(d), source, target, count, [&](const uint8_t* s, uint8_t* t, int64_t) HWY_ATTR {
-    hn::Vec<decltype(d)> r, g, b, a;
-    hn::LoadInterleaved4(d, s, r, g, b, a);
-    hn::StoreInterleaved4(red.LookUp(d, r), green.LookUp(d, g), blue.LookUp(d, b), a, d, t);
-  });
+  // Inlined by force: left to itself the compiler calls the body once per group.
+  ForEachPixelGroup(
+      hn::Lanes(d), source, target,
+      count, [&](const uint8_t* s, uint8_t* t, int64_t) HWY_ATTR __attribute__((always_inline)) {
+        hn::Vec<decltype(d)> r, g, b, a;
+        hn::LoadInterleaved4(d, s, r, g, b, a);
+        hn::StoreInterleaved4(red.LookUp(d, r), green.LookUp(d, g), blue.LookUp(d, b), a, d, t);
+      });
 }
 
 // Flattened, like every kernel here, so that the group bodies and lookups are inlined into
