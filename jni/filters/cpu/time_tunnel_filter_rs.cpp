@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <new>
 
 #include "cpu/pixel_math.h"
+#include "simd/pixel_kernels.h"
 
 namespace {
 
@@ -70,20 +70,25 @@ class Tunnel {
   const int centerX, centerY;
 
  private:
+  // Inlined by force into each caller, whose lambdas' captures then stay in registers.
   template <bool kSomeStay, class Stay, class Rim>
-  void scan(int y, int firstColumn, int endColumn, Stay&& stay, Rim&& rim) const {
+  __attribute__((always_inline)) void scan(int y, int firstColumn, int endColumn, Stay&& stay, Rim&& rim) const {
+    // In locals, which the pixel stores cannot alias.
+    const float w2Local = w2, cxLocal = cx, cyLocal = cy, r2 = radiusSquared;
+    const int64_t centerXLocal = centerX;
+    const int widthLocal = width, heightLocal = height;
     const float dy = static_cast<float>(int64_t{y} - centerY);
     const float dyTerm = dy * dy / h2;
     for (int x = firstColumn; x < endColumn; ++x) {
-      const float dx = static_cast<float>(int64_t{x} - centerX);
-      const float d = dx * dx / w2 + dyTerm;
-      if (kSomeStay && d <= radiusSquared) {
+      const float dx = static_cast<float>(int64_t{x} - centerXLocal);
+      const float d = dx * dx / w2Local + dyTerm;
+      if (kSomeStay && d <= r2) {
         stay(x);
         continue;
       }
-      const float s = std::sqrt(radiusSquared / d);
-      const int tx = write_index(s * dx + cx, width);
-      const int ty = write_index(s * dy + cy, height);
+      const float s = std::sqrt(r2 / d);
+      const int tx = write_index(s * dx + cxLocal, widthLocal);
+      const int ty = write_index(s * dy + cyLocal, heightLocal);
       if (tx >= 0 && ty >= 0) rim(x, tx, ty);
     }
   }
@@ -180,6 +185,7 @@ bool TimeTunnelFilterRS::mapOnSectors(const Frame& frame, int centerX, int cente
   RowRuns* const staying = runs.get() + int64_t{sectors.count()} * height;
   const Tunnel tunnel(frame.width, height, centerX, centerY, radiusSquared);
   // First the pixels that stay, by rows: the same columns for every sector.
+  const bool stream = stream_stores_pay(int64_t{frame.width} * height * 4);
   forEachBand(height, [&](int64_t firstRow, int64_t endRow) {
     for (int y = static_cast<int>(firstRow); y < endRow; ++y) {
       const int64_t reach = tunnel.stayingReach(y);
@@ -193,9 +199,9 @@ bool TimeTunnelFilterRS::mapOnSectors(const Frame& frame, int centerX, int cente
         row.stayingLast = std::min(row.stayingLast, frame.width - 1);
       }
       if (row.stayingFirst > row.stayingLast) continue;
-      std::memcpy(pixel_at(frame.dst, frame.width, row.stayingFirst, y),
-                  pixel_at(frame.src, frame.width, row.stayingFirst, y),
-                  static_cast<size_t>(row.stayingLast - row.stayingFirst + 1) * 4);
+      copy_pixels(pixel_at(frame.dst, frame.width, row.stayingFirst, y),
+                  pixel_at(frame.src, frame.width, row.stayingFirst, y), row.stayingLast - row.stayingFirst + 1,
+                  stream);
     }
   });
   // Then each sector, which owns the target pixels of its directions, replays in scan order
