@@ -5,15 +5,18 @@
 #
 #   bench/callgrind_per_pixel.sh BUILD_DIR [FILTER_RUN...]
 #
-# FILTER_RUN is a benchmark name without the size ("BrightnessFilter", "FilterTable/random");
-# by default every CPU filter. Prints the vector target that the kernels dispatched to.
+# FILTER_RUN is a benchmark name without the size ("BrightnessFilter", "FilterTable/random",
+# "TimeTunnelFilter/threads:8" for the run on 8 of the engine's threads, counted over all of
+# them); by default every CPU filter, and the time tunnel on threads. Prints the vector target
+# that the kernels dispatched to.
 set -euo pipefail
 program=${1:?usage: $0 BUILD_DIR [FILTER_RUN...]}/bench/cpu_filters_bench
 shift
 runs=("$@")
 if [ ${#runs[@]} -eq 0 ]; then
   runs=(NoneFilter BrightnessFilter ContrastFilter TemperatureFilter SaturationFilter HalationFilter
-    BackgroundBlurFilter TimeTunnelFilter DistortedFilter ExtrusionFilter MirrorFilter FilterTable FilterTable/random
+    BackgroundBlurFilter TimeTunnelFilter TimeTunnelFilter/threads:8 DistortedFilter ExtrusionFilter MirrorFilter
+    FilterTable FilterTable/random
     FilterTable/tetrahedral FilterTable/tetrahedral/random FilterTable/nearest FilterTable/nearest/random)
 fi
 # Four timed runs and the one before them that makes threads and tables.
@@ -27,9 +30,11 @@ for run in "${runs[@]}"; do
   target=$(sed -n 's/^simd_target: *//p' "$work/log" | head -n 1)
   # The inclusive count of the outermost process entry: callgrind lists the parts of it that
   # were inlined from other files as entries of their own, each within the outermost one.
+  # The engine's threads count apart, under their loop.
   instructions=$(callgrind_annotate --inclusive=yes "$work/out" |
     awk '/RS::process\(RenderObject\*, RenderObject\*\)/ { gsub(",", "", $1); if ($1 + 0 > max) max = $1 + 0 }
-         END { print max + 0 }')
+         /CpuWorkers::workerLoop\(int\)/ { gsub(",", "", $1); if ($1 + 0 > workers) workers = $1 + 0 }
+         END { print max + workers }')
   awk -v run="$run" -v target="$target" -v n="$instructions" -v pixels=$((kPixels * kRuns)) \
     'BEGIN { printf "%-24s %-8s %8.2f instructions per pixel\n", run, target, n / pixels }'
 done

@@ -126,6 +126,7 @@ const FilterRun kRuns[] = {
 // bench/callgrind_per_pixel.sh counts.
 constexpr Size kCountedSize{512, 512};
 constexpr int kCountedRuns = 4;
+constexpr int kCountedThreads = 8;
 
 // Threaded runs on the memory-bound size only, named "<filter>/threads:N/4096x4096".
 constexpr Size kThreadedSize{4096, 4096};
@@ -138,6 +139,12 @@ const bool gRegistered = [] {
   for (const FilterRun& run : kRuns) {
     const std::string name = run_label(run) + "/" + bench::size_label(kCountedSize);
     benchmark::RegisterBenchmark(name.c_str(), BM_Filter, run, kCountedSize, 1)->Iterations(kCountedRuns);
+    // The same on the engine's threads: what splitting the work costs, counted over all of them.
+    const std::string threaded =
+        run_label(run) + "/threads:" + std::to_string(kCountedThreads) + "/" + bench::size_label(kCountedSize);
+    benchmark::RegisterBenchmark(threaded.c_str(), BM_Filter, run, kCountedSize, kCountedThreads)
+        ->Iterations(kCountedRuns)
+        ->UseRealTime();
   }
   for (Size size : bench::kSizes) {
     benchmark::RegisterBenchmark(("memcpy/" + bench::size_label(size)).c_str(), BM_Memcpy, size)
