@@ -7,10 +7,11 @@
 #include "common/filter.h"
 #include "common/gles.h"
 #include "common/plugs.h"
-#include "engine/render_engine.h"
 #include "common/render_object.h"
+#include "engine/render_engine.h"
 #include "support/egl_context.h"
 #include "tables/color_tables.h"
+#include "tables/tone_tables.h"
 
 namespace {
 
@@ -50,6 +51,20 @@ TEST_F(LookupTextureTest, CurveTextureHoldsTheCurve) {
   EXPECT_EQ(pixels[128 * 4 + 0], 130);
   EXPECT_EQ(pixels[128 * 4 + 1], 102);
   EXPECT_EQ(pixels[128 * 4 + 2], 102);
+}
+
+// Stored as RGBA, a luminance table must still read as luminance texels: (l, l, l, 1).
+TEST_F(LookupTextureTest, LuminanceTableReadsAsGreyTexels) {
+  LookupTexture tone;
+  tone.reset(gSunny_ToneTable, kToneTableSize, 1, kDepthLuminance);
+  const std::vector<uint8_t> pixels = drawn(tone.get());
+  for (int k : {0, 37, 128, 255}) {
+    const int l = gSunny_ToneTable[k];
+    EXPECT_EQ(pixels[k * 4 + 0], l) << k;
+    EXPECT_EQ(pixels[k * 4 + 1], l) << k;
+    EXPECT_EQ(pixels[k * 4 + 2], l) << k;
+    EXPECT_EQ(pixels[k * 4 + 3], 255) << k;
+  }
 }
 
 TEST_F(LookupTextureTest, DisposingDeletesTheTexture) {

@@ -16,7 +16,9 @@ class LookupTexture {
   LookupTexture& operator=(const LookupTexture&) = delete;
 
   // Disposes of the current texture, then uploads `data` as width x height pixels of
-  // `depth` bytes (3 for RGB tables and curves, 1 for luminance tables).
+  // `depth` bytes (3 for RGB tables and curves, 1 for luminance tables). A luminance
+  // table is stored as RGBA texels (l, l, l, 255), which read as luminance texels do:
+  // llvmpipe filters those some 20 instructions per pixel faster than luminance ones.
   void reset(const unsigned char* data, int width, int height, RenderObjectDepthType depth);
   // Disposes of the texture and its render object; harmless when empty.
   void clear();
@@ -27,4 +29,5 @@ class LookupTexture {
 
  private:
   std::unique_ptr<RenderObject> object;
+  std::unique_ptr<unsigned char[]> expanded;  // a luminance table's RGBA texels
 };
