@@ -6,7 +6,8 @@
 // that a steady "type" avoids. "FilterTable" needs a lattice: bench/lattice_bench has it.
 //
 // llvmpipe uses every core unless LP_NUM_THREADS says otherwise; the engine itself makes
-// no threads.
+// no threads. Each filter also draws 512 x 512 a fixed number of times, which
+// bench/callgrind_gl_per_pixel.sh counts in instructions per pixel.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -15,10 +16,10 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "engine/catalogue.h"
 #include "common/filter.h"
-#include "engine/render_engine.h"
 #include "common/render_object.h"
+#include "engine/catalogue.h"
+#include "engine/render_engine.h"
 
 namespace {
 
@@ -58,9 +59,12 @@ void draw_filter(benchmark::State& state, const CatalogueEntry* entry, bool swit
   bench::delete_texture(source);
 }
 
-void add(const std::string& label, const CatalogueEntry* entry, bool switchType, Size size) {
+constexpr Size kCountedSize{512, 512};
+constexpr int kCountedDraws = 4;
+
+benchmark::internal::Benchmark* add(const std::string& label, const CatalogueEntry* entry, bool switchType, Size size) {
   const std::string name = "GlFilters/" + label + "/" + bench::size_label(size);
-  benchmark::RegisterBenchmark(name.c_str(), draw_filter, entry, switchType, size)
+  return benchmark::RegisterBenchmark(name.c_str(), draw_filter, entry, switchType, size)
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime()
       ->ComputeStatistics("min", bench::min_of);
@@ -76,6 +80,11 @@ bool register_filters() {
       add(entry.name, &entry, false, size);
       if (std::strcmp(entry.name, "FxFilter") == 0) add("FxFilter/switching", &entry, true, size);
     }
+  }
+  for (size_t i = 0; i < count; ++i) {
+    const CatalogueEntry& entry = entries[i];
+    if (entry.backend != Backend::kGLES || std::strcmp(entry.name, "FilterTable") == 0) continue;
+    add(entry.name, &entry, false, kCountedSize)->Iterations(kCountedDraws);
   }
   return true;
 }

@@ -75,6 +75,11 @@ bool make_context_current() {
   return eglGetCurrentContext() == context || eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context);
 }
 
+void finished_draw(Filter& filter, RenderObject& source, RenderObject& target) {
+  filter.process(&source, &target);
+  glFinish();
+}
+
 void delete_texture(RenderObject& object) {
   const GLuint texture = object.getTexture();
   glDeleteTextures(1, &texture);

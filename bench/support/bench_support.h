@@ -50,6 +50,10 @@ bool make_context_current();
 // RenderObject does not own a GL texture it was given or made: the caller deletes it.
 void delete_texture(RenderObject& object);
 
+// One measured draw, finished with glFinish. A function of its own, out of line, so that
+// callgrind can count the draws alone (--toggle-collect='bench::finished_draw*').
+void finished_draw(Filter& filter, RenderObject& source, RenderObject& target);
+
 // Draws `filter` from `source` into `target`: once unmeasured (it builds the programs and
 // uploads the lookup textures), then once per iteration after `beforeDraw()`, each draw
 // finished with glFinish so that the time is the GL's own. Sets the read-and-write counters.
@@ -60,8 +64,7 @@ void measure_gl_draws(benchmark::State& state, Filter& filter, RenderObject& sou
   glFinish();
   for (auto _ : state) {
     beforeDraw();
-    filter.process(&source, &target);
-    glFinish();
+    finished_draw(filter, source, target);
   }
   set_counters(state, size, kBytesReadAndWritten);
 }
