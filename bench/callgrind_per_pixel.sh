@@ -16,7 +16,7 @@ runs=("$@")
 if [ ${#runs[@]} -eq 0 ]; then
   runs=(NoneFilter BrightnessFilter ContrastFilter TemperatureFilter SaturationFilter HalationFilter
     BackgroundBlurFilter TimeTunnelFilter TimeTunnelFilter/threads:8 DistortedFilter ExtrusionFilter MirrorFilter
-    FilterTable FilterTable/random
+    FilterTable FilterTable/random FilterTable/trilinear FilterTable/trilinear/random
     FilterTable/tetrahedral FilterTable/tetrahedral/random FilterTable/nearest FilterTable/nearest/random)
 fi
 # Four timed runs and the one before them that makes threads and tables.

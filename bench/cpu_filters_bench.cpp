@@ -66,12 +66,13 @@ struct FilterRun {
   std::vector<std::pair<const char*, float>> floats;  // parameters set before the run
   bool random = false;                                // on a random image instead of the smooth one
   int interpolation = 0;                              // a lattice filter's reading, named when not trilinear
+  const char* variant = "";                           // after the name, for runs of one filter that differ
 };
 
-// "<filter>[/tetrahedral|/nearest][/random]".
+// "<filter>[variant][/tetrahedral|/nearest][/random]".
 std::string run_label(const FilterRun& run) {
   static const char* const kReadings[] = {"", "/tetrahedral", "/nearest"};
-  return std::string(run.name) + kReadings[run.interpolation] + (run.random ? "/random" : "");
+  return std::string(run.name) + run.variant + kReadings[run.interpolation] + (run.random ? "/random" : "");
 }
 
 void BM_Filter(benchmark::State& state, FilterRun run, Size size, int threads) {
@@ -116,6 +117,8 @@ const FilterRun kRuns[] = {
     {"MirrorFilter", {}},
     {"FilterTable", {{"mStrength", 0.8f}}},
     {"FilterTable", {{"mStrength", 0.8f}}, true},
+    {"FilterTable", {}, false, 0, "/trilinear"},
+    {"FilterTable", {}, true, 0, "/trilinear"},
     {"FilterTable", {}, false, 1},
     {"FilterTable", {}, true, 1},
     {"FilterTable", {}, false, 2},

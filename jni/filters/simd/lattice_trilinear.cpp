@@ -69,11 +69,43 @@ constexpr Shuffle NodeBytes(int first) {
   return s;
 }
 
+// From each 64-bit lane's R, B, G (16-bit values, the byte at `byte` of each), the pixel's
+// bytes R, G, B, 0 in the lane's low (`half` 0) or high (4) 32 bits, zero in the other.
+constexpr Shuffle PixelBytes(int byte, int half) {
+  Shuffle s{};
+  const int channel[4] = {0, 2, 1, -1};
+  for (int lane = 0; lane < 2; ++lane) {
+    for (int i = 0; i < 8; ++i) {
+      const int c = i >= half && i < half + 4 ? channel[i - half] : -1;
+      s.bytes[8 * lane + i] = c < 0 ? kZ : static_cast<uint8_t>(8 * lane + 2 * c + byte);
+    }
+  }
+  return s;
+}
+
+// The pixel bytes R, G, B of each 64-bit lane's low (`half` 0) or high (4) 32 bits as the
+// lane's 16-bit values R, B, G, 0.
+constexpr Shuffle OwnChannels(int half) {
+  Shuffle s{};
+  const int channel[4] = {0, 2, 1, -1};
+  for (int lane = 0; lane < 2; ++lane) {
+    for (int i = 0; i < 4; ++i) {
+      s.bytes[8 * lane + 2 * i] = channel[i] < 0 ? kZ : static_cast<uint8_t>(8 * lane + half + channel[i]);
+      s.bytes[8 * lane + 2 * i + 1] = kZ;
+    }
+  }
+  return s;
+}
+
 constexpr Shuffle kEvenLow = Spread(0, 0), kEvenHigh = Spread(0, 2), kOddLow = Spread(4, 0), kOddHigh = Spread(4, 2);
 // Read at a pair's first byte: the pair's nodes at bytes 0 and 3; read 2 bytes early (the
 // pair that may end at the lattice's last byte), at 2 and 5.
 constexpr Shuffle kFirstNode = NodeBytes(0), kSecondNode = NodeBytes(3);
 constexpr Shuffle kFirstNodeEarly = NodeBytes(2), kSecondNodeEarly = NodeBytes(5);
+// The even and odd pixels' levels, the high bytes of sums (x + 128, the level rounded half
+// up, or the blend's sum before its shift), to pixel bytes; their own channels.
+constexpr Shuffle kEvenSums = PixelBytes(1, 0), kOddSums = PixelBytes(1, 4);
+constexpr Shuffle kEvenOwn = OwnChannels(0), kOddOwn = OwnChannels(4);
 
 HWY_INLINE PairVec Shuffled(PairVec v, const Shuffle& shuffle) {
   const ByteTag d8;
@@ -117,8 +149,8 @@ class TrilinearPixels {
  public:
   explicit TrilinearPixels(const uint8_t* latticeBytes) : lattice(latticeBytes) {}
 
-  template <class Blend>
-  HWY_INLINE PixelVec operator()(PixelVec p, Blend, int32_t k) const {
+  template <class WithBlend>
+  HWY_INLINE PixelVec operator()(PixelVec p, WithBlend, int32_t k) const {
     const PairVec redBlueLevels = RedBlueOf(p), greenLevels = GreenAlphaOf(p);
     PairVec redBlueBelow, greenBelow, unused;
     AxisStepsOf(redBlueLevels, redBlueBelow, unused);
@@ -130,20 +162,31 @@ class TrilinearPixels {
     const OffsetVec evenBelow = hn::BitCast(OffsetTag(), hn::And(below, hn::Set(d64, uint64_t{0xFFFFFFFFu})));
     const OffsetVec oddBelow = hn::BitCast(OffsetTag(), hn::ShiftRight<32>(below));
     const PairVec even =
-        Rounded(Sums(evenBelow, Shuffled(redBlue, kEvenLow), Shuffled(green, kEvenLow), Shuffled(redBlue, kEvenHigh)));
+        Rounding(Sums(evenBelow, Shuffled(redBlue, kEvenLow), Shuffled(green, kEvenLow), Shuffled(redBlue, kEvenHigh)));
     const PairVec odd =
-        Rounded(Sums(oddBelow, Shuffled(redBlue, kOddLow), Shuffled(green, kOddLow), Shuffled(redBlue, kOddHigh)));
-    // The even and odd pixels' R | B << 16 (the low halves of their node lanes) and G (the
-    // high halves) back in pixel order.
-    const PixelTag d;
-    const PixelVec rb = hn::OddEven(hn::BitCast(d, hn::ShiftLeft<32>(hn::BitCast(d64, odd))), hn::BitCast(d, even));
-    const PixelVec g = hn::OddEven(hn::BitCast(d, odd), hn::BitCast(d, hn::ShiftRight<32>(hn::BitCast(d64, even))));
-    return MergePixels<Blend::value>(hn::BitCast(PairTag(), rb), hn::BitCast(PairTag(), g), p, k);
+        Rounding(Sums(oddBelow, Shuffled(redBlue, kOddLow), Shuffled(green, kOddLow), Shuffled(redBlue, kOddHigh)));
+    const PixelVec alpha = hn::And(p, hn::Set(PixelTag(), 0xFF000000u));
+    if (!WithBlend::value) return hn::Or(hn::Or(PixelsOf(even, kEvenSums), PixelsOf(odd, kOddSums)), alpha);
+    const PairVec own = hn::BitCast(PairTag(), p);
+    const PairVec evenSums = BlendSums(hn::ShiftRight<8>(even), Shuffled(own, kEvenOwn), k);
+    const PairVec oddSums = BlendSums(hn::ShiftRight<8>(odd), Shuffled(own, kOddOwn), k);
+    return hn::Or(hn::Or(PixelsOf(evenSums, kEvenSums), PixelsOf(oddSums, kOddSums)), alpha);
   }
 
  private:
-  // (x + 128) >> 8 in every 16-bit lane.
-  static HWY_INLINE PairVec Rounded(PairVec sums) { return hn::ShiftRight<8>(hn::Add(sums, hn::Set(PairTag(), 128))); }
+  // x + 128: the level rounded half up is then the high byte of each 16-bit value.
+  static HWY_INLINE PairVec Rounding(PairVec sums) { return hn::Add(sums, hn::Set(PairTag(), 128)); }
+
+  // looked * k + own * (256 - k), whose high byte is the blend of Blend.
+  static HWY_INLINE PairVec BlendSums(PairVec looked, PairVec own, int32_t k) {
+    const PairTag dw;
+    return hn::Add(hn::Mul(looked, hn::Set(dw, static_cast<uint16_t>(k))),
+                   hn::Mul(own, hn::Set(dw, static_cast<uint16_t>(256 - k))));
+  }
+
+  static HWY_INLINE PixelVec PixelsOf(PairVec v, const Shuffle& shuffle) {
+    return hn::BitCast(PixelTag(), Shuffled(v, shuffle));
+  }
 
   HWY_INLINE PairVec Sums(OffsetVec below, PairVec red, PairVec green, PairVec blue) const {
     constexpr uint32_t kGreen = 3 * kLatticeNodes, kRed = kGreen * kLatticeNodes;
