@@ -26,10 +26,20 @@ void TetrahedralRun(const uint8_t* lattice, const uint8_t* src, uint8_t* dst, si
 
 #else
 
-// A weight of each pixel in both 16-bit lanes of its pixel, for RedBlueOf / GreenAlphaOf
-// channels.
-HWY_INLINE PairVec InBothLanes(PixelVec weight) {
-  return hn::BitCast(PairTag(), hn::Or(weight, hn::ShiftLeft<16>(weight)));
+// The first (kSecond false) or second 16-bit lane of each pixel in both its lanes: a
+// weight for both channels of RedBlueOf / GreenAlphaOf lanes.
+template <bool kSecond>
+HWY_INLINE PairVec InBothLanes(PairVec pairs) {
+  const hn::Repartition<uint8_t, PairTag> d8;
+  alignas(16) static constexpr uint8_t kFirst[16] = {0, 1, 0, 1, 4, 5, 4, 5, 8, 9, 8, 9, 12, 13, 12, 13};
+  alignas(16) static constexpr uint8_t kSecondLane[16] = {2, 3, 2, 3, 6, 7, 6, 7, 10, 11, 10, 11, 14, 15, 14, 15};
+  const auto indices = hn::LoadDup128(d8, kSecond ? kSecondLane : kFirst);
+  return hn::BitCast(PairTag(), hn::TableLookupBytes(hn::BitCast(d8, pairs), indices));
+}
+
+// Pixels whose weights a and b (in both lanes) are equal.
+HWY_INLINE hn::Mask<PixelTag> EqualWeights(PairVec a, PairVec b) {
+  return hn::MaskFromVec(hn::BitCast(PixelTag(), hn::VecFromMask(PairTag(), hn::Eq(a, b))));
 }
 
 // One group's pixels for LatticeRunOf (a class: a lambda is kept out of line). The path
@@ -49,26 +59,21 @@ class TetrahedralPixels {
     AxisStepsOf(RedBlueOf(p), belowRedBlue, weightRedBlue);
     AxisStepsOf(GreenAlphaOf(p), belowGreenAlpha, weightGreenAlpha);
     const PixelVec n0 = NodeOffset(belowRedBlue, belowGreenAlpha);
-    const PixelVec low16 = hn::Set(d, 0xFFFFu);
-    const PixelVec wr = hn::And(hn::BitCast(d, weightRedBlue), low16);
-    const PixelVec wb = hn::ShiftRight<16>(hn::BitCast(d, weightRedBlue));
-    const PixelVec wg = hn::And(hn::BitCast(d, weightGreenAlpha), low16);
-    const PixelVec w1 = hn::Max(wr, hn::Max(wg, wb));
-    const PixelVec w3 = hn::Min(wr, hn::Min(wg, wb));
-    const PixelVec w2 = hn::Sub(hn::Add(wr, hn::Add(wg, wb)), hn::Add(w1, w3));
+    const PairVec wr = InBothLanes<false>(weightRedBlue), wb = InBothLanes<true>(weightRedBlue);
+    const PairVec wg = InBothLanes<false>(weightGreenAlpha);
+    const PairVec w1 = hn::Max(wr, hn::Max(wg, wb));
+    const PairVec w3 = hn::Min(wr, hn::Min(wg, wb));
+    const PairVec w2 = hn::Sub(hn::Add(wr, hn::Add(wg, wb)), hn::Add(w1, w3));
     const PixelVec red = hn::Set(d, kLatticeRedStride), green = hn::Set(d, kLatticeGreenStride), blue = hn::Set(d, 3u);
-    const PixelVec first = hn::IfThenElse(hn::Eq(wr, w1), red, hn::IfThenElse(hn::Eq(wg, w1), green, blue));
-    const PixelVec last = hn::IfThenElse(hn::Eq(wb, w3), blue, hn::IfThenElse(hn::Eq(wg, w3), green, red));
+    const PixelVec first = hn::IfThenElse(EqualWeights(wr, w1), red, hn::IfThenElse(EqualWeights(wg, w1), green, blue));
+    const PixelVec last = hn::IfThenElse(EqualWeights(wb, w3), blue, hn::IfThenElse(EqualWeights(wg, w3), green, red));
     const PixelVec all = hn::Set(d, kLatticeRedStride + kLatticeGreenStride + 3);
     const PixelVec node0 = hn::GatherOffset(d, base, hn::BitCast(di, n0));
     const PixelVec node1 = hn::GatherOffset(d, base, hn::BitCast(di, hn::Add(n0, first)));
     const PixelVec node2 = hn::GatherOffset(d, base, hn::BitCast(di, hn::Add(n0, hn::Sub(all, last))));
     const PixelVec node3 =
         hn::ShiftRight<8>(hn::GatherOffset(d, base, hn::BitCast(di, hn::Add(n0, hn::Sub(all, hn::Set(d, 1u))))));
-    const PairVec c0 = InBothLanes(hn::Sub(hn::Set(d, 255u), w1));
-    const PairVec c1 = InBothLanes(hn::Sub(w1, w2));
-    const PairVec c2 = InBothLanes(hn::Sub(w2, w3));
-    const PairVec c3 = InBothLanes(w3);
+    const PairVec c0 = hn::Sub(hn::Set(PairTag(), 255), w1), c1 = hn::Sub(w1, w2), c2 = hn::Sub(w2, w3), c3 = w3;
     // Each sum is at most 255 * 255: exact in 16 bits.
     const PairVec sumRedBlue = hn::Add(hn::Add(hn::Mul(RedBlueOf(node0), c0), hn::Mul(RedBlueOf(node1), c1)),
                                        hn::Add(hn::Mul(RedBlueOf(node2), c2), hn::Mul(RedBlueOf(node3), c3)));
