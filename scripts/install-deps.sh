@@ -16,6 +16,7 @@ packages=(
   # Debian's arm64 libraries (multiarch) for running the arm64 build.
   clang lld qemu-user g++-aarch64-linux-gnu g++-arm-linux-gnueabihf unzip
   libc6:arm64 libstdc++6:arm64 libgcc-s1:arm64 libgtest-dev:arm64 libhwy-dev:arm64 libgles2:arm64
+  libpng-dev:arm64 libjpeg62-turbo-dev:arm64 zlib1g-dev:arm64 libwebp-dev:arm64 liblcms2-dev:arm64
   libhwy-dev:armhf libgles2:armhf
   # libFuzzer for the fuzzing job
   clang-14 libclang-rt-14-dev

@@ -1,22 +1,47 @@
 #!/usr/bin/env bash
-# The engine cross-built for arm64 with clang, without GL and Java: the suites labelled
-# "portable" (tests/CMakeLists.txt) run under qemu-user, and the digests of fixed CPU filter
-# and lattice outputs must equal those of the x86-64 build (the release job's, reused).
+# The engine, the render-engine tool and the suites labelled "portable" (tests/CMakeLists.txt)
+# cross-built for arm64 with Debian's GCC, without GL and Java, and run under qemu-user.
+# With GCC, Highway compiles its run-time dispatch for NEON, SVE and SVE2 (with clang only
+# NEON; clang's -Werror arm64 build is the cross job's), and the suites run on an emulated
+# processor that has all three, so that every compiled target is tested. The dispatcher's
+# choice is shown on processors with SVE2, with SVE alone and with NEON alone, and on each
+# the digests of fixed CPU filter and lattice outputs must equal those of x86-64 (the
+# release job's build, reused).
 source "$(dirname "$0")/common.sh"
 
-cmake -S . -B build/arm64 -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-clang.cmake \
-  -DRENDER_ENGINE_GL=OFF -DRENDER_ENGINE_JAVA=OFF -DRENDER_ENGINE_TOOLS=OFF
-cmake --build build/arm64 -j "$jobs"
-(cd build/arm64 && ctest -L portable --output-on-failure -j "$jobs")
+# Without debug information: nothing here reads it, and it only lengthens the build.
+cmake -S . -B build/arm64-gcc -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gcc.cmake \
+  -DRENDER_ENGINE_GL=OFF -DRENDER_ENGINE_JAVA=OFF
+cmake --build build/arm64-gcc -j "$jobs"
+
+# Emulated, the round trip of every built-in look through every lattice format takes a
+# minute: five looks stand for the nineteen here (the identity, the three that clip when
+# resampled, the last); native runs take them all.
+other_looks=""
+for look in 1 3 4 5 6 7 8 9 10 11 13 14 16 17; do other_looks+=":EveryLook/RoundTrip.*/$look"; done
+(cd build/arm64-gcc && GTEST_FILTER="*-${other_looks#:}" ctest -L portable --output-on-failure -j "$jobs")
 
 [ -f build/release/build.ninja ] || cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/release -j "$jobs" --target output_digest
 mkdir -p build/digests
 RENDER_ENGINE_LOG=off build/release/tests/output_digest >build/digests/x86_64.txt
-RENDER_ENGINE_LOG=off qemu-aarch64 -cpu max build/arm64/tests/output_digest >build/digests/arm64.txt
-if ! diff -u build/digests/x86_64.txt build/digests/arm64.txt; then
-  echo "arm64: the outputs above differ from x86-64 (- x86-64, + arm64)" >&2
-  exit 1
-fi
-echo "arm64: $(wc -l <build/digests/arm64.txt) output digests equal to x86-64"
+
+# qemu's processors: "max" has SVE2 (and SVE), "a64fx" SVE alone, "neoverse-n1" NEON alone.
+declare -A best_target=([max]=SVE2 [a64fx]=SVE [neoverse-n1]=NEON)
+for cpu in max a64fx neoverse-n1; do
+  targets=$(RENDER_ENGINE_LOG=off qemu-aarch64 -cpu "$cpu" build/arm64-gcc/tests/test_simd \
+    --gtest_filter='SimdTargets.*' | sed -n 's/^runnable targets: //p')
+  dispatched=${targets%% *}
+  echo "arm64 -cpu $cpu: the kernels dispatch to $dispatched (runnable: $targets)"
+  if [ "$dispatched" != "${best_target[$cpu]}" ]; then
+    echo "arm64: on -cpu $cpu the kernels should dispatch to ${best_target[$cpu]}" >&2
+    exit 1
+  fi
+  RENDER_ENGINE_LOG=off qemu-aarch64 -cpu "$cpu" build/arm64-gcc/tests/output_digest >"build/digests/arm64-$cpu.txt"
+  if ! diff -u build/digests/x86_64.txt "build/digests/arm64-$cpu.txt"; then
+    echo "arm64: the outputs above differ from x86-64 on -cpu $cpu (- x86-64, + arm64 $dispatched)" >&2
+    exit 1
+  fi
+  echo "arm64 -cpu $cpu: $(wc -l <"build/digests/arm64-$cpu.txt") output digests equal to x86-64"
+done

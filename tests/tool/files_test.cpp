@@ -127,6 +127,7 @@ class ToolFiles : public ::testing::TestWithParam<FileCase> {};
 TEST_P(ToolFiles, KeepTheUsersFilesSafe) {
   const FileCase& c = GetParam();
   if (c.addressSpaceLimit > 0 && kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer needs its own address space";
+  if (c.addressSpaceLimit > 0 && kToolEmulated) GTEST_SKIP() << "the emulator cannot start within the limit";
   ScratchDir dir;
   ASSERT_TRUE(writePng(dir / "in.png", kInput));
   c.prepare(dir);

@@ -127,6 +127,8 @@ bool write_large_png(const std::string& path, int width, int height) {
 // filter that needs the whole image is refused under a small --max-memory.
 TEST(StripsMemory, ABigPictureStaysWithinTheMemoryLimit) {
   if (kAddressSanitizer) GTEST_SKIP() << "peak memory is measured in the normal build (sanitizer shadow memory)";
+  if (kToolEmulated)
+    GTEST_SKIP() << "peak memory is measured natively (the emulator's counts too, and it takes minutes)";
   ScratchDir dir;
   ASSERT_TRUE(write_large_png(dir / "big.png", 20000, 12000));
   ToolOptions options;

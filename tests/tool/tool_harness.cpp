@@ -18,6 +18,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 extern char** environ;
 
@@ -38,6 +39,14 @@ std::vector<std::string> environment_with(const std::vector<std::string>& enviro
   return entries;
 }
 
+// The emulator (and its options) that a cross-built tool runs under; none natively.
+std::vector<std::string> launcher_words() {
+  std::vector<std::string> words;
+  std::istringstream launcher(RENDER_ENGINE_TOOL_LAUNCHER);
+  for (std::string word; launcher >> word;) words.push_back(word);
+  return words;
+}
+
 std::vector<char*> pointers(std::vector<std::string>& strings) {
   std::vector<char*> result;
   for (std::string& text : strings) result.push_back(text.data());
@@ -52,7 +61,8 @@ ToolProcess::ToolProcess(const std::vector<std::string>& args, const ToolOptions
   outPath = capture / "stdout";
   errPath = capture / "stderr";
   peakPath = capture / "peak";
-  std::vector<std::string> argStorage = {RENDER_ENGINE_TOOL};
+  std::vector<std::string> argStorage = launcher_words();
+  argStorage.push_back(RENDER_ENGINE_TOOL);
   argStorage.insert(argStorage.end(), args.begin(), args.end());
   std::vector<std::string> envStorage = environment_with(options.environment);
   const int in = open("/dev/null", O_RDONLY | O_CLOEXEC);

@@ -38,6 +38,10 @@ constexpr bool kToolHasGles = RENDER_ENGINE_GLES;
 #define SKIP_UNLESS_TOOL_HAS_GLES() \
   if (!kToolHasGles) GTEST_SKIP() << "this build of the tool has no GLES back end"
 
+// True when a cross-built tool runs under an emulator, whose own memory counts in the
+// tool's and which cannot start under a small address-space limit.
+constexpr bool kToolEmulated = sizeof(RENDER_ENGINE_TOOL_LAUNCHER) > 1;
+
 struct ToolRun {
   int exitCode = -1;  // 128 + the signal's number when a signal ended it
   std::string out;
