@@ -161,21 +161,31 @@ class TrilinearPixels {
     const NodeTag d64;
     const OffsetVec evenBelow = hn::BitCast(OffsetTag(), hn::And(below, hn::Set(d64, uint64_t{0xFFFFFFFFu})));
     const OffsetVec oddBelow = hn::BitCast(OffsetTag(), hn::ShiftRight<32>(below));
-    const PairVec even =
-        Rounding(Sums(evenBelow, Shuffled(redBlue, kEvenLow), Shuffled(green, kEvenLow), Shuffled(redBlue, kEvenHigh)));
-    const PairVec odd =
-        Rounding(Sums(oddBelow, Shuffled(redBlue, kOddLow), Shuffled(green, kOddLow), Shuffled(redBlue, kOddHigh)));
-    const PixelVec alpha = hn::And(p, hn::Set(PixelTag(), 0xFF000000u));
-    if (!WithBlend::value) return hn::Or(hn::Or(PixelsOf(even, kEvenSums), PixelsOf(odd, kOddSums)), alpha);
     const PairVec own = hn::BitCast(PairTag(), p);
-    const PairVec evenSums = BlendSums(hn::ShiftRight<8>(even), Shuffled(own, kEvenOwn), k);
-    const PairVec oddSums = BlendSums(hn::ShiftRight<8>(odd), Shuffled(own, kOddOwn), k);
-    return hn::Or(hn::Or(PixelsOf(evenSums, kEvenSums), PixelsOf(oddSums, kOddSums)), alpha);
+    const PixelVec even = PixelsOf(
+        Looked<WithBlend::value>(
+            Sums(evenBelow, Shuffled(redBlue, kEvenLow), Shuffled(green, kEvenLow), Shuffled(redBlue, kEvenHigh)), own,
+            kEvenOwn, k),
+        kEvenSums);
+    const PixelVec odd = PixelsOf(Looked<WithBlend::value>(Sums(oddBelow, Shuffled(redBlue, kOddLow),
+                                                                Shuffled(green, kOddLow), Shuffled(redBlue, kOddHigh)),
+                                                           own, kOddOwn, k),
+                                  kOddSums);
+    return hn::Or(hn::Or(even, odd), hn::And(p, hn::Set(PixelTag(), 0xFF000000u)));
   }
 
  private:
   // x + 128: the level rounded half up is then the high byte of each 16-bit value.
   static HWY_INLINE PairVec Rounding(PairVec sums) { return hn::Add(sums, hn::Set(PairTag(), 128)); }
+
+  // The sums rounded, x + 128, or with kBlend the rounded level blended with the pixels'
+  // own channels (`own` through `ownShuffle`), looked * k + own * (256 - k): either way the
+  // high byte of each 16-bit value is the result.
+  template <bool kBlend>
+  static HWY_INLINE PairVec Looked(PairVec sums, PairVec own, const Shuffle& ownShuffle, int32_t k) {
+    const PairVec rounded = Rounding(sums);
+    return kBlend ? BlendSums(hn::ShiftRight<8>(rounded), Shuffled(own, ownShuffle), k) : rounded;
+  }
 
   // looked * k + own * (256 - k), whose high byte is the blend of Blend.
   static HWY_INLINE PairVec BlendSums(PairVec looked, PairVec own, int32_t k) {
