@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "hwy/detect_targets.h"
 #include "simd/pixel_loops.h"
 #include "simd/simd_targets.h"
 #include "support/every_simd_target.h"
@@ -84,9 +85,10 @@ TEST(SimdTargets, TheBestRunnableTargetIsChosenAndTheBaselineIsAmongThem) {
   std::cout << "runnable targets: " << names << "\n";
   EXPECT_STREQ(simd_dispatched_target(), simd_target_name(targets.front()));
 #if defined(__x86_64__)
-  // The plain loops stand in for the scalar target, and every x86-64 processor that runs
-  // this suite has SSSE3 at least.
-  EXPECT_STREQ(simd_target_name(targets.back()), "SCALAR");
+  // The last resort is Highway's fallback: the plain loops (SCALAR) with compilers whose
+  // emulated 128-bit target Highway distrusts, EMU128 with the others (clang); and every
+  // x86-64 processor that runs this suite has SSSE3 at least.
+  EXPECT_STREQ(simd_target_name(targets.back()), simd_target_name(HWY_BASELINE_SCALAR));
   EXPECT_GE(targets.size(), 2u);
 #elif defined(__aarch64__)
   EXPECT_STREQ(simd_target_name(targets.back()), "NEON");
