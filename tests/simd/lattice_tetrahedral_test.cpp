@@ -3,8 +3,6 @@
 // axis, equal weights on two and three axes, awkward counts at odd byte offsets, separate
 // and in place, and a lattice with no readable byte beyond either end.
 #include <gtest/gtest.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdint>
@@ -18,6 +16,7 @@
 #include "simd/lattice_dispatch.h"
 #include "simd/lattice_kernels.h"
 #include "support/every_simd_target.h"
+#include "support/guarded_pages.h"
 #include "support/lattice_reference.h"
 
 namespace {
@@ -151,21 +150,12 @@ TEST_P(LatticeVectorKernels, GiveThePlainBytesOnEveryTarget) {
 // beyond either end, by a gather too, ends the test.
 TEST_P(LatticeVectorKernels, ReadNothingBeyondTheLattice) {
   const Kernel& kernel = GetParam();
-  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-  ASSERT_EQ(kLatticeBytes % page, 0u);
-  const size_t mapped = kLatticeBytes + 2 * page;
-  void* region = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  ASSERT_NE(region, MAP_FAILED);
-  uint8_t* lattice = static_cast<uint8_t*>(region) + page;
-  const Bytes random = randomLattice(11);
-  std::memcpy(lattice, random.data(), kLatticeBytes);
-  ASSERT_EQ(mprotect(region, page, PROT_NONE), 0);
-  ASSERT_EQ(mprotect(lattice + kLatticeBytes, page, PROT_NONE), 0);
   const Bytes sweep = sweepPixels();
-  forEveryTarget([&] {
-    for (int32_t k : {256, 128}) expectPlainBytes(kernel, lattice, sweep, k, 0);
+  withGuardedPages(randomLattice(11), [&](const uint8_t* lattice) {
+    forEveryTarget([&] {
+      for (int32_t k : {256, 128}) expectPlainBytes(kernel, lattice, sweep, k, 0);
+    });
   });
-  munmap(region, mapped);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernels, LatticeVectorKernels, ::testing::ValuesIn(kKernels),

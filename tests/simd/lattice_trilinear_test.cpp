@@ -2,31 +2,22 @@
 // the plain kernel stays within its rounding of a float64 trilinear evaluation written
 // from the definition, on any lattice.
 #include <gtest/gtest.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "simd/lattice_dispatch.h"
 #include "simd/lattice_kernels.h"
 #include "support/every_simd_target.h"
+#include "support/guarded_pages.h"
 #include "support/lattice_reference.h"
+#include "support/random_bytes.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-Bytes randomBytes(size_t count, uint32_t seed) {
-  std::mt19937 generator(seed);
-  Bytes bytes(count);
-  for (uint8_t& b : bytes) b = static_cast<uint8_t>(generator() >> 24);
-  return bytes;
-}
 
 // Every level of each channel, each against many levels of the other two; alpha random.
 Bytes levelSweep(size_t pixels, uint32_t seed) {
@@ -110,20 +101,10 @@ TEST_P(LatticeTrilinearTargets, EveryTargetGivesThePlainBytes) {
 // beyond either end, by a gather too, ends the test. White and the colours beside it read
 // the last nodes.
 TEST(LatticeTrilinearVector, ReadsNothingBeyondTheLattice) {
-  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-  ASSERT_EQ(kLatticeBytes % page, 0u);
-  const size_t mapped = kLatticeBytes + 2 * page;
-  void* region = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  ASSERT_NE(region, MAP_FAILED);
-  uint8_t* lattice = static_cast<uint8_t*>(region) + page;
-  const Bytes random = randomLattice(11);
-  std::memcpy(lattice, random.data(), kLatticeBytes);
-  ASSERT_EQ(mprotect(region, page, PROT_NONE), 0);
-  ASSERT_EQ(mprotect(lattice + kLatticeBytes, page, PROT_NONE), 0);
   Bytes source = levelSweep(256 * 9, 4);
   for (int v = 0; v < 256; ++v) source.insert(source.end(), {255, 255, uint8_t(v), 1, uint8_t(v), 0, 0, 2});
-  expectPlainBytes(lattice, source, 0, source.size() / 4);
-  munmap(region, mapped);
+  withGuardedPages(randomLattice(11),
+                   [&](const uint8_t* lattice) { expectPlainBytes(lattice, source, 0, source.size() / 4); });
 }
 
 std::vector<NamedLattice> targetLattices() {

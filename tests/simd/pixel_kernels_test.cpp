@@ -12,7 +12,6 @@
 #include <functional>
 #include <iostream>
 #include <limits>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "simd/pixel_loops.h"
 #include "simd/simd_targets.h"
 #include "support/every_simd_target.h"
+#include "support/random_bytes.h"
 
 namespace {
 
@@ -27,13 +27,6 @@ using Bytes = std::vector<uint8_t>;
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 const float kInf = std::numeric_limits<float>::infinity();
-
-Bytes randomBytes(size_t count, uint32_t seed) {
-  std::mt19937 generator(seed);
-  Bytes bytes(count);
-  for (uint8_t& b : bytes) b = static_cast<uint8_t>(generator() >> 24);
-  return bytes;
-}
 
 // Pixel i holds level i % 256 in R, (i * 7 + 3) % 256 in G, (255 - i) % 256 in B, so every
 // level meets every channel; alpha is random.
