@@ -69,14 +69,20 @@ HWY_INLINE PairVec RedBlueOf(PixelVec p) {
 // G and A of each pixel (or node) as 16-bit lanes.
 HWY_INLINE PairVec GreenAlphaOf(PixelVec p) { return RedBlueOf(hn::ShiftRight<8>(p)); }
 
-// The byte offset of the node at per-axis indices given as RedBlueOf / GreenAlphaOf lanes.
+// The byte offset of the node at per-axis indices (0 ... 63) given as RedBlueOf /
+// GreenAlphaOf lanes, 3 * (r * 4096 + g * 64 + b): a widening multiply-add of each pixel's
+// two 16-bit lanes by their strides (alpha's is 0), fewer steps than shifts and masks.
 HWY_INLINE PixelVec NodeOffset(PairVec redBlue, PairVec greenAlpha) {
-  const PixelTag d;
-  const PixelVec rb = hn::BitCast(d, redBlue);
-  const PixelVec g = hn::And(hn::BitCast(d, greenAlpha), hn::Set(d, 0xFFFFu));
-  const PixelVec index = hn::Add(hn::Add(hn::ShiftLeft<12>(hn::And(rb, hn::Set(d, 0xFFFFu))), hn::ShiftRight<16>(rb)),
-                                 hn::ShiftLeft<6>(g));
-  return hn::Add(index, hn::ShiftLeft<1>(index));
+  const hn::Repartition<int16_t, PixelTag> d16;
+  const hn::Repartition<int32_t, PixelTag> d32;
+  constexpr int16_t kRed = kLatticeRedStride, kGreen = kLatticeGreenStride;
+  alignas(16) static constexpr int16_t kRedBlue[8] = {kRed, 3, kRed, 3, kRed, 3, kRed, 3};
+  alignas(16) static constexpr int16_t kGreenAlpha[8] = {kGreen, 0, kGreen, 0, kGreen, 0, kGreen, 0};
+  auto odd = hn::Zero(d32);
+  auto sum =
+      hn::ReorderWidenMulAccumulate(d32, hn::BitCast(d16, redBlue), hn::LoadDup128(d16, kRedBlue), hn::Zero(d32), odd);
+  sum = hn::ReorderWidenMulAccumulate(d32, hn::BitCast(d16, greenAlpha), hn::LoadDup128(d16, kGreenAlpha), sum, odd);
+  return hn::BitCast(PixelTag(), hn::RearrangeToOddPlusEven(sum, odd));
 }
 
 // v * 63, the level's lattice position in 255ths.
@@ -118,11 +124,17 @@ HWY_INLINE PairVec Round255(PairVec sum) {
   return hn::ShiftRight<7>(hn::MulHigh(hn::Add(sum, hn::Set(dw, 127)), hn::Set(dw, 0x8081)));
 }
 
+// looked * k + own * (256 - k), k in 0 ... 256: the blend with a pixel's own channels
+// before its shift.
+HWY_INLINE PairVec BlendSums(PairVec looked, PairVec own, int32_t k) {
+  const PairTag dw;
+  return hn::Add(hn::Mul(looked, hn::Set(dw, static_cast<uint16_t>(k))),
+                 hn::Mul(own, hn::Set(dw, static_cast<uint16_t>(256 - k))));
+}
+
 // The blend with a pixel's own channels: (looked * k + own * (256 - k)) >> 8, k in 0 ... 256.
 HWY_INLINE PairVec Blend(PairVec looked, PairVec own, int32_t k) {
-  const PairTag dw;
-  return hn::ShiftRight<8>(hn::Add(hn::Mul(looked, hn::Set(dw, static_cast<uint16_t>(k))),
-                                   hn::Mul(own, hn::Set(dw, static_cast<uint16_t>(256 - k)))));
+  return hn::ShiftRight<8>(BlendSums(looked, own, k));
 }
 
 // Pixels of channels in RedBlueOf / GreenAlphaOf lanes, blended with the source pixels by k

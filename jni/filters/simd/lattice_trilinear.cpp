@@ -45,6 +45,9 @@ struct Shuffle {
   alignas(16) uint8_t bytes[16];
 };
 
+// The channel (R 0, G 1, B 2) of each 16-bit value of a 64-bit lane, -1 for the zero.
+constexpr int kLaneChannel[4] = {0, 2, 1, -1};
+
 // A 16-bit value of each pixel's 32-bit lane (its low half: 0, high: 2) in every 16-bit
 // lane of the pixel's 64-bit lane, for the even (pixel offset 0) or odd (4) pixels.
 constexpr Shuffle Spread(int pixel, int half) {
@@ -55,15 +58,16 @@ constexpr Shuffle Spread(int pixel, int half) {
   return s;
 }
 
-// A node's bytes R, G, B at `first` in each 64-bit lane, as the 16-bit values R, B, G, 0 of
-// that lane in 1/256 level (each byte the high one of its 16-bit value).
-constexpr Shuffle NodeBytes(int first) {
+// The bytes R, G, B at `first` in each 64-bit lane (a node's or a pixel's) as the lane's
+// 16-bit values R, B, G, 0, each byte the low (`place` 0) or the high (1) one of its value:
+// high for nodes, in 1/256 level; low for a pixel's own channels.
+constexpr Shuffle ChannelValues(int first, int place) {
   Shuffle s{};
-  const int channel[4] = {0, 2, 1, -1};
   for (int lane = 0; lane < 2; ++lane) {
     for (int i = 0; i < 4; ++i) {
-      s.bytes[8 * lane + 2 * i] = kZ;
-      s.bytes[8 * lane + 2 * i + 1] = channel[i] < 0 ? kZ : static_cast<uint8_t>(8 * lane + first + channel[i]);
+      s.bytes[8 * lane + 2 * i + place] =
+          kLaneChannel[i] < 0 ? kZ : static_cast<uint8_t>(8 * lane + first + kLaneChannel[i]);
+      s.bytes[8 * lane + 2 * i + 1 - place] = kZ;
     }
   }
   return s;
@@ -73,25 +77,10 @@ constexpr Shuffle NodeBytes(int first) {
 // bytes R, G, B, 0 in the lane's low (`half` 0) or high (4) 32 bits, zero in the other.
 constexpr Shuffle PixelBytes(int byte, int half) {
   Shuffle s{};
-  const int channel[4] = {0, 2, 1, -1};
   for (int lane = 0; lane < 2; ++lane) {
     for (int i = 0; i < 8; ++i) {
-      const int c = i >= half && i < half + 4 ? channel[i - half] : -1;
+      const int c = i >= half && i < half + 4 ? kLaneChannel[i - half] : -1;
       s.bytes[8 * lane + i] = c < 0 ? kZ : static_cast<uint8_t>(8 * lane + 2 * c + byte);
-    }
-  }
-  return s;
-}
-
-// The pixel bytes R, G, B of each 64-bit lane's low (`half` 0) or high (4) 32 bits as the
-// lane's 16-bit values R, B, G, 0.
-constexpr Shuffle OwnChannels(int half) {
-  Shuffle s{};
-  const int channel[4] = {0, 2, 1, -1};
-  for (int lane = 0; lane < 2; ++lane) {
-    for (int i = 0; i < 4; ++i) {
-      s.bytes[8 * lane + 2 * i] = channel[i] < 0 ? kZ : static_cast<uint8_t>(8 * lane + half + channel[i]);
-      s.bytes[8 * lane + 2 * i + 1] = kZ;
     }
   }
   return s;
@@ -100,12 +89,12 @@ constexpr Shuffle OwnChannels(int half) {
 constexpr Shuffle kEvenLow = Spread(0, 0), kEvenHigh = Spread(0, 2), kOddLow = Spread(4, 0), kOddHigh = Spread(4, 2);
 // Read at a pair's first byte: the pair's nodes at bytes 0 and 3; read 2 bytes early (the
 // pair that may end at the lattice's last byte), at 2 and 5.
-constexpr Shuffle kFirstNode = NodeBytes(0), kSecondNode = NodeBytes(3);
-constexpr Shuffle kFirstNodeEarly = NodeBytes(2), kSecondNodeEarly = NodeBytes(5);
+constexpr Shuffle kFirstNode = ChannelValues(0, 1), kSecondNode = ChannelValues(3, 1);
+constexpr Shuffle kFirstNodeEarly = ChannelValues(2, 1), kSecondNodeEarly = ChannelValues(5, 1);
 // The even and odd pixels' levels, the high bytes of sums (x + 128, the level rounded half
 // up, or the blend's sum before its shift), to pixel bytes; their own channels.
 constexpr Shuffle kEvenSums = PixelBytes(1, 0), kOddSums = PixelBytes(1, 4);
-constexpr Shuffle kEvenOwn = OwnChannels(0), kOddOwn = OwnChannels(4);
+constexpr Shuffle kEvenOwn = ChannelValues(0, 0), kOddOwn = ChannelValues(4, 0);
 
 HWY_INLINE PairVec Shuffled(PairVec v, const Shuffle& shuffle) {
   const ByteTag d8;
@@ -127,20 +116,6 @@ HWY_INLINE PairVec TowardAbove(PairVec levels, PairVec below) {
 // The complement 65535 - w of spread weights w.
 HWY_INLINE PairVec From(PairVec toward) { return hn::Xor(toward, hn::Set(PairTag(), 0xFFFF)); }
 
-// The byte offset of each pixel's node below, 3 * (r * 4096 + g * 64 + b), from the per-axis
-// indices in RedBlueOf / GreenAlphaOf lanes.
-HWY_INLINE NodeVec BelowOffsets(PairVec redBlue, PairVec greenAlpha) {
-  const hn::Repartition<int16_t, PixelTag> d16;
-  const hn::Repartition<int32_t, PixelTag> d32;
-  alignas(16) static constexpr int16_t kRedBlue[8] = {3 * 4096, 3, 3 * 4096, 3, 3 * 4096, 3, 3 * 4096, 3};
-  alignas(16) static constexpr int16_t kGreen[8] = {3 * 64, 0, 3 * 64, 0, 3 * 64, 0, 3 * 64, 0};
-  auto odd = hn::Zero(d32);
-  auto sum =
-      hn::ReorderWidenMulAccumulate(d32, hn::BitCast(d16, redBlue), hn::LoadDup128(d16, kRedBlue), hn::Zero(d32), odd);
-  sum = hn::ReorderWidenMulAccumulate(d32, hn::BitCast(d16, greenAlpha), hn::LoadDup128(d16, kGreen), sum, odd);
-  return hn::BitCast(NodeTag(), hn::RearrangeToOddPlusEven(sum, odd));
-}
-
 // A group's pixels take two vectors of one 64-bit lane a pixel: lane i of the even one is
 // pixel 2i, of the odd one pixel 2i + 1. Each steps along blue in its four pairs of nodes,
 // then along green and red; the even pixels first, then the odd, which keeps the live
@@ -157,7 +132,7 @@ class TrilinearPixels {
     AxisStepsOf(greenLevels, greenBelow, unused);
     const PairVec redBlue = TowardAbove(redBlueLevels, redBlueBelow);
     const PairVec green = TowardAbove(greenLevels, greenBelow);
-    const NodeVec below = BelowOffsets(redBlueBelow, greenBelow);
+    const NodeVec below = hn::BitCast(NodeTag(), NodeOffset(redBlueBelow, greenBelow));
     const NodeTag d64;
     const OffsetVec evenBelow = hn::BitCast(OffsetTag(), hn::And(below, hn::Set(d64, uint64_t{0xFFFFFFFFu})));
     const OffsetVec oddBelow = hn::BitCast(OffsetTag(), hn::ShiftRight<32>(below));
@@ -187,19 +162,12 @@ class TrilinearPixels {
     return kBlend ? BlendSums(hn::ShiftRight<8>(rounded), Shuffled(own, ownShuffle), k) : rounded;
   }
 
-  // looked * k + own * (256 - k), whose high byte is the blend of Blend.
-  static HWY_INLINE PairVec BlendSums(PairVec looked, PairVec own, int32_t k) {
-    const PairTag dw;
-    return hn::Add(hn::Mul(looked, hn::Set(dw, static_cast<uint16_t>(k))),
-                   hn::Mul(own, hn::Set(dw, static_cast<uint16_t>(256 - k))));
-  }
-
   static HWY_INLINE PixelVec PixelsOf(PairVec v, const Shuffle& shuffle) {
     return hn::BitCast(PixelTag(), Shuffled(v, shuffle));
   }
 
   HWY_INLINE PairVec Sums(OffsetVec below, PairVec red, PairVec green, PairVec blue) const {
-    constexpr uint32_t kGreen = 3 * kLatticeNodes, kRed = kGreen * kLatticeNodes;
+    constexpr uint32_t kGreen = kLatticeGreenStride, kRed = kLatticeRedStride;
     const PairVec fromBlue = From(blue), fromGreen = From(green);
     const PairVec low = Step(AlongBlue(below, 0, blue, fromBlue, false),
                              AlongBlue(below, kGreen, blue, fromBlue, false), green, fromGreen);
