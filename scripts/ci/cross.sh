@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Android targets with clang and lld at -Werror: the whole library (GLES back end and
 # JNI bridge) for arm64 and 32-bit ARM on Debian's cross sysroots, and library and tool for
-# x86-64. Every library (and the release job's GCC one) must have 16 KB aligned segments;
-# the arm64 one must export exactly the committed list.
+# x86-64. Every library (and the release job's GCC one) must have 16 KB aligned segments
+# and load with 4 KB as with 16 KB pages; the arm64 one must export exactly the committed
+# list.
 source "$(dirname "$0")/common.sh"
 
 # check_page_size LIBRARY: every loadable segment aligned to 16 KB (or more).
@@ -15,6 +16,32 @@ check_page_size() {
     fi
   done
   echo "$1: every LOAD segment aligned to 16 KB"
+}
+
+# check_relro_mapped LIBRARY: with 4 KB and with 16 KB pages, the range made read-only
+# after relocation ends within the pages of the segment that holds it.
+check_relro_mapped() {
+  local starts=() ends=() relro_start='' relro_end='' kind offset vaddr paddr filesz memsz page i
+  while read -r kind offset vaddr paddr filesz memsz _; do
+    case $kind in
+      LOAD) starts+=($((vaddr))) ends+=($((vaddr + memsz))) ;;
+      GNU_RELRO) relro_start=$((vaddr)) relro_end=$((vaddr + memsz)) ;;
+    esac
+  done < <(readelf -lW "$1" | grep -E '^ +(LOAD|GNU_RELRO) ')
+  ((${#starts[@]})) || { echo "$1: no loadable segments" >&2; return 1; }
+  [ -n "$relro_start" ] || return 0
+  for page in 4096 16384; do
+    local covered=0
+    for i in "${!starts[@]}"; do
+      if ((starts[i] <= relro_start && (relro_end + page - 1) / page <= (ends[i] + page - 1) / page)); then
+        covered=1
+      fi
+    done
+    if ((!covered)); then
+      printf '%s: the range read-only after relocation ends past the pages its segment maps with %d-byte pages; the loader refuses such a file\n' "$1" "$page" >&2
+      return 1
+    fi
+  done
 }
 
 # build TARGET TARGETS...: configures build/cross-TARGET with TARGET's toolchain, builds.
@@ -38,8 +65,12 @@ declare -A strip_of=([aarch64]=aarch64-linux-gnu-strip [armv7a]=arm-linux-gnueab
 for target in aarch64 armv7a x86_64; do
   library=build/cross-$target/librender_engine.so
   check_page_size "$library"
+  check_relro_mapped "$library"
   "${strip_of[$target]}" -o build/cross-$target/stripped.so "$library"
   echo "  $target: $(wc -c <build/cross-$target/stripped.so) bytes stripped"
 done
-[ ! -f build/release/librender_engine.so ] || check_page_size build/release/librender_engine.so
+if [ -f build/release/librender_engine.so ]; then
+  check_page_size build/release/librender_engine.so
+  check_relro_mapped build/release/librender_engine.so
+fi
 bash scripts/update-exports.sh --check build/cross-aarch64
