@@ -7,6 +7,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -18,26 +21,96 @@ bool in_run(const AngularSectors::Owner& owner, int64_t dx, int64_t dy) {
   return dx >= first && dx <= last;
 }
 
+// Asserts that every direction on a grid, and far ones, lies in the run of exactly one
+// sector, and the centre in sector 0's.
+void expect_exact_partition(const AngularSectors& sectors, const std::string& what) {
+  for (int64_t dy : {int64_t{-kSpan}, int64_t{-1}, int64_t{0}, int64_t{1}, int64_t{37}, int64_t{kSpan},
+                     int64_t{1} << 30, -(int64_t{1} << 30)}) {
+    for (int64_t dx = -kSpan; dx <= kSpan; ++dx) {
+      for (int64_t far : {int64_t{1}, int64_t{1} << 24}) {
+        int owners = 0;
+        for (int sector = 0; sector < sectors.count(); ++sector) {
+          owners += in_run(sectors.owner(sector), dx * far, dy);
+        }
+        ASSERT_EQ(owners, 1) << what << ", (" << dx * far << ", " << dy << ")";
+      }
+    }
+  }
+  EXPECT_TRUE(in_run(sectors.owner(0), 0, 0)) << what;
+}
+
 TEST(AngularSectors, EveryDirectionBelongsToExactlyOneSector) {
   for (int count : {8, 12, 64}) {
     AngularSectors sectors;
     ASSERT_TRUE(sectors.divide(count));
     ASSERT_EQ(sectors.count(), count);
-    for (int64_t dy : {int64_t{-kSpan}, int64_t{-1}, int64_t{0}, int64_t{1}, int64_t{37}, int64_t{kSpan},
-                       int64_t{1} << 30, -(int64_t{1} << 30)}) {
-      for (int64_t dx = -kSpan; dx <= kSpan; ++dx) {
-        for (int64_t far : {int64_t{1}, int64_t{1} << 24}) {
-          int owners = 0;
-          for (int sector = 0; sector < count; ++sector) owners += in_run(sectors.owner(sector), dx * far, dy);
-          ASSERT_EQ(owners, 1) << count << " sectors, (" << dx * far << ", " << dy << ")";
-        }
-      }
-    }
-    EXPECT_TRUE(in_run(sectors.owner(0), 0, 0));
+    expect_exact_partition(sectors, std::to_string(count) + " sectors");
   }
   AngularSectors few;
   ASSERT_TRUE(few.divide(2));
   EXPECT_EQ(few.count(), AngularSectors::kFewest);
+}
+
+constexpr int kSlices = 1024;
+
+// Work in slices first .. end - 1 of the turn, none elsewhere.
+std::vector<double> work_in(int first, int end) {
+  std::vector<double> work(kSlices, 0.0);
+  for (int i = first; i < end; ++i) work[static_cast<size_t>(i)] = 1.0;
+  return work;
+}
+
+// Work bunched into a few directions leaves most of the turn to sectors without work, which
+// must still split the directions exactly.
+TEST(AngularSectors, SectorsOfEqualWorkSplitEveryDirectionExactly) {
+  const std::vector<std::pair<const char*, std::vector<double>>> works = {
+      {"a quarter turn", work_in(512, 768)},
+      {"one slice", work_in(100, 101)},
+      {"the last slice", work_in(kSlices - 1, kSlices)},
+      {"the first and the last slice",
+       [] {
+         std::vector<double> work = work_in(0, 1);
+         work.back() = 3.0;
+         return work;
+       }()},
+      {"everywhere", work_in(0, kSlices)},
+      {"nowhere", work_in(0, 0)},
+  };
+  for (const auto& [name, work] : works) {
+    for (int count : {8, 12, 64}) {
+      AngularSectors sectors;
+      ASSERT_TRUE(sectors.divide(count, work.data(), kSlices));
+      expect_exact_partition(sectors, std::string(name) + ", " + std::to_string(count) + " sectors");
+    }
+  }
+}
+
+// Work spread evenly over the quarter turn with dx > 0 and dy > 0 (slices 512 .. 767 start at
+// angle 0): the points of that quadrant fall in equal shares into `count` sectors.
+TEST(AngularSectors, SectorsOfEqualWorkHoldEqualSharesOfIt) {
+  constexpr int64_t kRadius = 400;
+  const std::vector<double> work = work_in(512, 768);
+  for (int count : {8, 12}) {
+    AngularSectors sectors;
+    ASSERT_TRUE(sectors.divide(count, work.data(), kSlices));
+    std::vector<int64_t> points(static_cast<size_t>(sectors.count()), 0);
+    int64_t all = 0;
+    for (int64_t dy = 1; dy <= kRadius; ++dy) {
+      for (int64_t dx = 1; dx * dx + dy * dy <= kRadius * kRadius; ++dx) {
+        ++all;
+        for (int sector = 0; sector < sectors.count(); ++sector) {
+          points[static_cast<size_t>(sector)] += in_run(sectors.owner(sector), dx, dy);
+        }
+      }
+    }
+    int holding = 0;
+    for (int64_t held : points) {
+      if (held == 0) continue;
+      ++holding;
+      EXPECT_NEAR(static_cast<double>(held) / all, 1.0 / count, 0.05 / count) << count << " sectors";
+    }
+    EXPECT_EQ(holding, count);
+  }
 }
 
 // The angle from `angle` to the range from `from` on for `width` radians, 0 inside it.

@@ -34,6 +34,7 @@ const ThreadCase kCases[] = {
     {"TimeTunnelFilter", {}},  // most pixels move onto a rim, across the threads' sectors
     {"TimeTunnelFilter", {{"mRadius", 0.05f}, {"mCenterX", 1.0f}, {"mCenterY", 1.0f}}},
     {"TimeTunnelFilter", {{"mRadius", 0.8f}, {"mCenterX", 1.0f}, {"mCenterY", 0.0f}}},  // centre past a corner
+    {"TimeTunnelFilter", {{"mRadius", 1.5f}}},                                          // nothing moves
     {"DistortedFilter", {{"mCenterX", 0.3f}, {"mCenterY", 0.6f}, {"mRadius", 0.7f}}},
     {"ExtrusionFilter", {{"mCenterX", 0.7f}, {"mCenterY", 0.2f}, {"mStrength", 0.3f}}},
     {"ExtrusionFilter", {{"mStrength", -0.25f}}},
@@ -123,7 +124,7 @@ TEST(CpuThreads, CountsOutsideTheRangeAndOtherEnginesAreRefused) {
 // threads: one of them waits for none and still gives its own bytes.
 TEST(CpuThreads, FiltersOutliveTheEngineAndShareItsThreads) {
   const Image source = randomImage(300, 200, 3);
-  const ThreadCase& swirl = kCases[11];
+  const ThreadCase& swirl = kCases[12];
   const ThreadCase& halation = kCases[5];
   const Image swirled = runOn(1, swirl, source, source, false);
   const Image halated = runOn(1, halation, source, source, false);

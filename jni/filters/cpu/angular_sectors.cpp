@@ -8,6 +8,11 @@
 namespace {
 
 constexpr double kLength = 1048576.0;
+const double kPi = std::acos(-1.0);
+// A widened sector must stay within half a turn.
+const double kWidest = kPi / 2.0;
+// Edges this far apart keep their order once rounded to kLength.
+constexpr double kNarrowest = 1e-4;
 
 // Limits *first .. *last to the dx with coefficient * dx <= bound.
 void limit(double coefficient, double bound, double* first, double* last) {
@@ -59,26 +64,66 @@ void AngularSectors::Owner::run(int64_t dy, int64_t* firstDx, int64_t* lastDx) c
 
 bool AngularSectors::divide(int count) {
   if (count < kFewest) count = kFewest;
-  if (count == sectorCount) return true;
-  boundaries.reset(new (std::nothrow) Boundary[static_cast<size_t>(count)]);
+  std::unique_ptr<double[]> angles(new (std::nothrow) double[static_cast<size_t>(count)]);
+  if (angles == nullptr) return false;
+  for (int i = 0; i < count; ++i) angles[i] = -kPi + 2.0 * kPi * i / count;
+  return place(angles.get(), count);
+}
+
+bool AngularSectors::divide(int count, const double* sliceWork, int slices) {
+  if (count < kFewest) count = kFewest;
+  double total = 0.0;
+  for (int i = 0; i < slices; ++i) total += sliceWork[i];
+  if (!(total > 0.0) || !std::isfinite(total)) return divide(count);
+  // The closing edge, and fewer than a turn / kWidest more from splitting the wide sectors.
+  const int most = count + 1 + static_cast<int>(2.0 * kPi / kWidest);
+  std::unique_ptr<double[]> angles(new (std::nothrow) double[static_cast<size_t>(most)]);
+  if (angles == nullptr) return false;
+  int placed = 0;
+  const auto add = [&](double angle) {
+    const double from = placed > 0 ? angles[placed - 1] : -kPi;
+    if (placed > 0 && angle - from < kNarrowest) return;
+    const int parts = static_cast<int>(std::ceil((angle - from) / kWidest));
+    for (int part = 1; part < parts; ++part) angles[placed++] = from + (angle - from) * part / parts;
+    angles[placed++] = angle;
+  };
+  add(-kPi);
+  const double slice = 2.0 * kPi / slices;
+  double before = 0.0;  // the work of the slices before slice i
+  int next = 1;         // the next edge, at next / count of the work
+  for (int i = 0; i < slices && next < count; ++i) {
+    for (; next < count && total * next / count <= before + sliceWork[i]; ++next) {
+      const double within = sliceWork[i] > 0.0 ? (total * next / count - before) / sliceWork[i] : 0.0;
+      add(-kPi + (i + std::fmin(within, 1.0)) * slice);
+    }
+    before += sliceWork[i];
+  }
+  // The last sector ends where the first begins.
+  if (kPi - angles[placed - 1] < kNarrowest && placed > 1) --placed;
+  add(kPi);
+  return place(angles.get(), placed - 1);
+}
+
+bool AngularSectors::place(const double* angles, int count) {
+  if (count > capacity) {
+    boundaries.reset(new (std::nothrow) Boundary[static_cast<size_t>(count)]);
+    capacity = boundaries != nullptr ? count : 0;
+  }
   sectorCount = boundaries != nullptr ? count : 0;
   if (boundaries == nullptr) return false;
-  const double pi = std::acos(-1.0);
   for (int i = 0; i < count; ++i) {
-    const double angle = -pi + 2.0 * pi * i / count;
     Boundary& b = boundaries[i];
-    b.x = std::llround(kLength * std::cos(angle));
-    b.y = std::llround(kLength * std::sin(angle));
+    b.x = std::llround(kLength * std::cos(angles[i]));
+    b.y = std::llround(kLength * std::sin(angles[i]));
     b.radians = std::atan2(static_cast<double>(b.y), static_cast<double>(b.x));
   }
   return true;
 }
 
 AngularSectors::Wedge AngularSectors::wedge(int sector, double margin) const {
-  const double pi = std::acos(-1.0);
   const double from = boundaries[sector].radians - margin;
   double to = boundaries[sector + 1 == sectorCount ? 0 : sector + 1].radians + margin;
-  if (to < from) to += 2.0 * pi;
+  if (to < from) to += 2.0 * kPi;
   Wedge wedge;
   wedge.ux = std::cos(from);
   wedge.uy = std::sin(from);

@@ -1,6 +1,7 @@
-// A split of the directions around a centre into sectors of equal angle, for work that
-// follows rays from the centre: ownership of a direction is decided exactly in integers,
-// and each sector tells the columns of a row that lie within a margin of it.
+// A split of the directions around a centre into sectors, of equal angle or of equal shares
+// of some work, for work that follows rays from the centre: ownership of a direction is
+// decided exactly in integers, and each sector tells the columns of a row that lie within a
+// margin of it.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +11,14 @@ class AngularSectors {
  public:
   static constexpr int kFewest = 8;
 
-  // `count` sectors, at least kFewest; false when memory runs out.
+  // `count` sectors of equal angle, at least kFewest; false when memory runs out.
   bool divide(int count);
+  // About `count` sectors (at least kFewest) that hold equal shares of the work
+  // sliceWork[0 .. slices - 1], the work in each of `slices` equal slices of the turn from
+  // the direction (-1, 0) on through (0, -1), spread evenly within a slice. None is wider than a
+  // quarter turn, which may add a few; edges that would lie closer than 1e-4 radians are
+  // merged, which may leave fewer. Equal angles when there is no work.
+  bool divide(int count, const double* sliceWork, int slices);
   int count() const { return sectorCount; }
 
   // Which directions one sector holds, decided exactly in integers.
@@ -50,6 +57,10 @@ class AngularSectors {
     double radians;  // its angle
   };
 
+  // Sectors from each of angles[0 .. count - 1] to the next, in radians from -pi on.
+  bool place(const double* angles, int count);
+
   std::unique_ptr<Boundary[]> boundaries;
   int sectorCount = 0;
+  int capacity = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <new>
 
@@ -66,10 +67,41 @@ class Tunnel {
     return low;
   }
 
+  // A share of the moving pixels in each of `slices` equal slices of the directions around
+  // the centre, from (-1, 0) on: along each slice's middle ray, the part of the image beyond
+  // the ellipse of pixels that stay, as the area of a thin wedge.
+  void movingShares(double* sliceWork, int slices) const {
+    const double pi = std::acos(-1.0);
+    const double r2 = radiusSquared;
+    const double wide = static_cast<double>(w2), high = static_cast<double>(h2);
+    for (int i = 0; i < slices; ++i) {
+      const double angle = -pi + 2.0 * pi * (i + 0.5) / slices;
+      const double c = std::cos(angle), s = std::sin(angle);
+      double enter = 0.0, leave = std::numeric_limits<double>::infinity();
+      clipRay(c, -0.5 - centerX, width - 0.5 - centerX, &enter, &leave);
+      clipRay(s, -0.5 - centerY, height - 0.5 - centerY, &enter, &leave);
+      const double staying = std::sqrt(r2 / (c * c / wide + s * s / high));
+      const double from = std::fmax(enter, staying);
+      sliceWork[i] = leave > from ? leave * leave - from * from : 0.0;
+    }
+  }
+
   const int width, height;
   const int centerX, centerY;
 
  private:
+  // Limits the distances enter .. leave along a ray from the centre, whose unit direction
+  // moves by `step` on one axis, to those within low .. high of the centre on that axis.
+  static void clipRay(double step, double low, double high, double* enter, double* leave) {
+    if (step == 0.0) {
+      if (low > 0.0 || high < 0.0) *leave = 0.0;
+      return;
+    }
+    const double a = low / step, b = high / step;
+    *enter = std::fmax(*enter, std::fmin(a, b));
+    *leave = std::fmin(*leave, std::fmax(a, b));
+  }
+
   // Inlined by force into each caller, whose lambdas' captures then stay in registers.
   template <bool kSomeStay, class Stay, class Rim>
   __attribute__((always_inline)) void scan(int y, int firstColumn, int endColumn, Stay&& stay, Rim&& rim) const {
@@ -177,13 +209,15 @@ bool TimeTunnelFilterRS::mapOnSectors(const Frame& frame, int centerX, int cente
   const double rim = std::sqrt(static_cast<double>(radiusSquared)) * std::min(frame.width, frame.height);
   if (!std::isfinite(rim) || rim < kNarrowestRim) return false;
   const double margin = std::asin(2.0 / rim) + 1e-9;
-  if (!sectors.divide(bandThreads() * kSectorsPerThread)) return false;
   const int height = frame.height;
+  const Tunnel tunnel(frame.width, height, centerX, centerY, radiusSquared);
+  double sliceWork[kDirectionSlices];
+  tunnel.movingShares(sliceWork, kDirectionSlices);
+  if (!sectors.divide(bandThreads() * kSectorsPerThread, sliceWork, kDirectionSlices)) return false;
   // A table of rows for each sector, and one more with the pixels that stay.
   std::unique_ptr<RowRuns[]> runs(new (std::nothrow) RowRuns[static_cast<size_t>(sectors.count() + 1) * height]);
   if (runs == nullptr) return false;
   RowRuns* const staying = runs.get() + int64_t{sectors.count()} * height;
-  const Tunnel tunnel(frame.width, height, centerX, centerY, radiusSquared);
   // First the pixels that stay, by rows: the same columns for every sector.
   const bool stream = stream_stores_pay(int64_t{frame.width} * height * 4);
   forEachBand(height, [&](int64_t firstRow, int64_t endRow) {

@@ -35,8 +35,11 @@ class RE_EXPORT TimeTunnelFilterRS : public ImageFilterRS {
   void release() override;
 
  private:
-  // Enough sectors per thread that wedges of unequal size still spread evenly.
+  // Sectors of equal shares of the moving pixels, a few per thread, so that a thread held
+  // up elsewhere delays little.
   static constexpr int kSectorsPerThread = 4;
+  // The slices of directions in which those shares are counted.
+  static constexpr int kDirectionSlices = 1024;
   // Below this rim radius in pixels the rays' truncation errors widen the sectors too much.
   static constexpr double kNarrowestRim = 16.0;
 
@@ -48,7 +51,7 @@ class RE_EXPORT TimeTunnelFilterRS : public ImageFilterRS {
   float mCenterX;
   float mCenterY;
   float radiusSquared;
-  AngularSectors sectors;  // kept between runs
+  AngularSectors sectors;  // its memory kept between runs
 };
 
 RE_EXPORT void* createTimeTunnelFilterRS(const char* argument);
