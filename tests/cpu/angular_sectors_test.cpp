@@ -147,4 +147,30 @@ TEST(AngularSectors, AWedgeReachesTheDirectionsWithinItsMarginAndNoFarOnes) {
   }
 }
 
+// The rows a wedge meets within a rectangle around the centre hold every point of it there,
+// with the centre in the middle and at a corner of the rectangle.
+TEST(AngularSectors, AWedgeMeetsARectangleOnlyWithinItsRows) {
+  struct Rectangle {
+    int64_t left, top, right, bottom;
+  };
+  AngularSectors sectors;
+  ASSERT_TRUE(sectors.divide(16));
+  for (const Rectangle& r : {Rectangle{-30, -20, 50, 40}, Rectangle{-120, -90, 0, 0}, Rectangle{0, -5, 300, 0}}) {
+    for (int sector = 0; sector < sectors.count(); ++sector) {
+      const AngularSectors::Wedge wedge = sectors.wedge(sector, 0.05);
+      double firstDy, lastDy;
+      wedge.rows(double(r.left), double(r.top), double(r.right), double(r.bottom), &firstDy, &lastDy);
+      for (int64_t dy = r.top; dy <= r.bottom; ++dy) {
+        double first, last;
+        wedge.reach(dy, &first, &last);
+        const bool meets = std::fmax(first, double(r.left)) <= std::fmin(last, double(r.right));
+        if (meets) {
+          ASSERT_TRUE(dy >= firstDy - 1e-9 && dy <= lastDy + 1e-9)
+              << "sector " << sector << ", row " << dy << " outside " << firstDy << " .. " << lastDy;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -140,4 +141,27 @@ void AngularSectors::Wedge::reach(int64_t dy, double* firstDx, double* lastDx) c
   *lastDx = std::numeric_limits<double>::infinity();
   limit(uy, ux * y, firstDx, lastDx);    // ux dy - uy dx >= 0
   limit(-vy, -vx * y, firstDx, lastDx);  // dx vy - dy vx >= 0
+}
+
+void AngularSectors::Wedge::rows(double left, double top, double right, double bottom, double* firstDy,
+                                 double* lastDy) const {
+  // The wedge and the rectangle meet in a convex polygon: its corners are the centre, the
+  // rectangle's corners within the wedge and the points where the edges leave the rectangle.
+  *firstDy = 0.0;
+  *lastDy = 0.0;
+  const auto extend = [&](double dy) {
+    *firstDy = std::fmin(*firstDy, dy);
+    *lastDy = std::fmax(*lastDy, dy);
+  };
+  for (double dx : {left, right}) {
+    for (double dy : {top, bottom}) {
+      if (ux * dy - uy * dx >= 0.0 && dx * vy - dy * vx >= 0.0) extend(dy);
+    }
+  }
+  for (const auto& [x, y] : {std::pair<double, double>{ux, uy}, std::pair<double, double>{vx, vy}}) {
+    double leave = std::numeric_limits<double>::infinity();
+    if (x != 0.0) leave = std::fmin(leave, (x > 0.0 ? right : left) / x);
+    if (y != 0.0) leave = std::fmin(leave, (y > 0.0 ? bottom : top) / y);
+    extend(leave * y);
+  }
 }

@@ -41,6 +41,9 @@ class AngularSectors {
     // The offsets dx, from *firstDx to *lastDx (none when *firstDx > *lastDx), of the points
     // (dx, dy) in the wedge, the ends as computed in double.
     void reach(int64_t dy, double* firstDx, double* lastDx) const;
+    // The least and the greatest dy of its points within left <= dx <= right and top <= dy
+    // <= bottom, a rectangle that holds the centre.
+    void rows(double left, double top, double right, double bottom, double* firstDy, double* lastDy) const;
 
    private:
     friend class AngularSectors;

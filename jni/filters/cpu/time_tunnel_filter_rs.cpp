@@ -67,10 +67,11 @@ class Tunnel {
     return low;
   }
 
-  // A share of the moving pixels in each of `slices` equal slices of the directions around
-  // the centre, from (-1, 0) on: along each slice's middle ray, the part of the image beyond
-  // the ellipse of pixels that stay, as the area of a thin wedge.
-  void movingShares(double* sliceWork, int slices) const {
+  // A share of the sectors' work in each of `slices` equal slices of the directions around
+  // the centre, from (-1, 0) on: along each slice's middle ray, the areas of a thin wedge
+  // within the image beyond the ellipse of pixels that stay (which move) and inside it (which
+  // are copied, `copyCost` times as cheap each).
+  void workShares(double copyCost, double* sliceWork, int slices) const {
     const double pi = std::acos(-1.0);
     const double r2 = radiusSquared;
     const double wide = static_cast<double>(w2), high = static_cast<double>(h2);
@@ -81,8 +82,10 @@ class Tunnel {
       clipRay(c, -0.5 - centerX, width - 0.5 - centerX, &enter, &leave);
       clipRay(s, -0.5 - centerY, height - 0.5 - centerY, &enter, &leave);
       const double staying = std::sqrt(r2 / (c * c / wide + s * s / high));
-      const double from = std::fmax(enter, staying);
-      sliceWork[i] = leave > from ? leave * leave - from * from : 0.0;
+      const double from = std::fmax(enter, staying), to = std::fmin(leave, staying);
+      const double moving = leave > from ? leave * leave - from * from : 0.0;
+      const double copied = to > enter ? to * to - enter * enter : 0.0;
+      sliceWork[i] = moving + copyCost * copied;
     }
   }
 
@@ -143,13 +146,23 @@ struct RowRuns {
   bool stays(int x) const { return x >= stayingFirst && x <= stayingLast; }
 };
 
-// The writes of the pixels within `wedge` that land in the columns `rows` own, in scan
-// order, over the pixels that stay, which are already in place. The tunnel is a copy of
-// its own, and `rows` a pointer by value, which the pixel stores cannot alias.
+// One sector's part of the plain scan, in scan order: on each row, first the pixels of its
+// own columns that stay, then the writes of the pixels within `wedge` that land in its own
+// columns. As in the plain scan, a row's copy covers the writes to it from rows before; on
+// the row itself only a write to a staying pixel further right comes before that pixel's
+// copy, and is dropped. The tunnel is a copy of its own, and `rows` a pointer by value,
+// which the pixel stores cannot alias.
 void map_wedge(const unsigned char* source, unsigned char* target, const Tunnel tunnel,
-               const AngularSectors::Wedge& wedge, const RowRuns* const rows) {
+               const AngularSectors::Wedge& wedge, const RowRuns* const rows, int firstRow, int lastRow, bool stream) {
   const int width = tunnel.width;
-  for (int y = 0; y < tunnel.height; ++y) {
+  for (int y = firstRow; y <= lastRow; ++y) {
+    const RowRuns& own = rows[y];
+    const int copyFirst = std::max(own.ownedFirst, own.stayingFirst);
+    const int copyLast = std::min(own.ownedLast, own.stayingLast);
+    if (copyFirst <= copyLast) {
+      copy_pixels(pixel_at(target, width, copyFirst, y), pixel_at(source, width, copyFirst, y),
+                  copyLast - copyFirst + 1, stream);
+    }
     double first, last;
     wedge.reach(int64_t{y} - tunnel.centerY, &first, &last);
     // Two columns more each way than the ends as computed.
@@ -160,13 +173,11 @@ void map_wedge(const unsigned char* source, unsigned char* target, const Tunnel 
     const auto rim = [&](int x, int tx, int ty) {
       const RowRuns& runs = rows[ty];
       if (!runs.owns(tx)) return;
-      // A pixel that stays is copied when the scan reaches it, over the writes before.
-      if ((ty > y || (ty == y && tx > x)) && runs.stays(tx)) return;
+      if (ty == y && tx > x && runs.stays(tx)) return;
       copy_pixel(pixel_at(target, width, tx, ty), sourceRow + x * 4);
     };
     // The pixels that move: those left and right of the ones that stay.
     const int firstColumn = static_cast<int>(std::ceil(from)), endColumn = static_cast<int>(std::ceil(to));
-    const RowRuns& own = rows[y];
     if (own.stayingFirst > own.stayingLast) {
       tunnel.scanMovingRow(y, firstColumn, endColumn, rim);
       continue;
@@ -212,14 +223,13 @@ bool TimeTunnelFilterRS::mapOnSectors(const Frame& frame, int centerX, int cente
   const int height = frame.height;
   const Tunnel tunnel(frame.width, height, centerX, centerY, radiusSquared);
   double sliceWork[kDirectionSlices];
-  tunnel.movingShares(sliceWork, kDirectionSlices);
+  tunnel.workShares(kCopyCost, sliceWork, kDirectionSlices);
   if (!sectors.divide(bandThreads() * kSectorsPerThread, sliceWork, kDirectionSlices)) return false;
   // A table of rows for each sector, and one more with the pixels that stay.
   std::unique_ptr<RowRuns[]> runs(new (std::nothrow) RowRuns[static_cast<size_t>(sectors.count() + 1) * height]);
   if (runs == nullptr) return false;
   RowRuns* const staying = runs.get() + int64_t{sectors.count()} * height;
-  // First the pixels that stay, by rows: the same columns for every sector.
-  const bool stream = stream_stores_pay(int64_t{frame.width} * height * 4);
+  // First the columns that stay on each row, the same for every sector.
   forEachBand(height, [&](int64_t firstRow, int64_t endRow) {
     for (int y = static_cast<int>(firstRow); y < endRow; ++y) {
       const int64_t reach = tunnel.stayingReach(y);
@@ -232,26 +242,34 @@ bool TimeTunnelFilterRS::mapOnSectors(const Frame& frame, int centerX, int cente
         row.stayingFirst = std::max(row.stayingFirst, 0);
         row.stayingLast = std::min(row.stayingLast, frame.width - 1);
       }
-      if (row.stayingFirst > row.stayingLast) continue;
-      copy_pixels(pixel_at(frame.dst, frame.width, row.stayingFirst, y),
-                  pixel_at(frame.src, frame.width, row.stayingFirst, y), row.stayingLast - row.stayingFirst + 1,
-                  stream);
     }
   });
-  // Then each sector, which owns the target pixels of its directions, replays in scan order
-  // every write that may land there: those of the pixels within the margin of it.
+  // Then each sector, which owns the target pixels of its directions, copies those that stay
+  // and replays in scan order every write that may land there: those of the pixels within
+  // the margin of it.
+  const bool stream = stream_stores_pay(int64_t{frame.width} * height * 4);
   forEachBand(sectors.count(), [&](int64_t firstSector, int64_t endSector) {
     for (int sector = static_cast<int>(firstSector); sector < endSector; ++sector) {
       RowRuns* rows = runs.get() + int64_t{sector} * height;
       const AngularSectors::Owner owner = sectors.owner(sector);
+      const AngularSectors::Wedge wedge = sectors.wedge(sector, margin);
+      // Its rows: those its wedge meets within the image, and a row more each way. It owns
+      // none of the image's pixels on the others.
+      double firstDy, lastDy;
+      wedge.rows(-1.0 - centerX, -1.0 - centerY, frame.width - centerX, height - centerY, &firstDy, &lastDy);
+      const int firstRow = static_cast<int>(std::fmax(std::floor(firstDy) + centerY - 1.0, 0.0));
+      const int lastRow = static_cast<int>(std::fmin(std::ceil(lastDy) + centerY + 1.0, height - 1.0));
       for (int y = 0; y < height; ++y) {
+        rows[y].ownedFirst = 0;
+        rows[y].ownedLast = -1;
+        if (y < firstRow || y > lastRow) continue;
         int64_t first, last;
         owner.run(int64_t{y} - centerY, &first, &last);
         clip_run(first, last, frame.width, centerX, &rows[y].ownedFirst, &rows[y].ownedLast);
         rows[y].stayingFirst = staying[y].stayingFirst;
         rows[y].stayingLast = staying[y].stayingLast;
       }
-      map_wedge(frame.src, frame.dst, tunnel, sectors.wedge(sector, margin), rows);
+      map_wedge(frame.src, frame.dst, tunnel, wedge, rows, firstRow, lastRow, stream);
     }
   });
   return true;

@@ -35,11 +35,13 @@ class RE_EXPORT TimeTunnelFilterRS : public ImageFilterRS {
   void release() override;
 
  private:
-  // Sectors of equal shares of the moving pixels, a few per thread, so that a thread held
-  // up elsewhere delays little.
+  // Sectors of equal shares of the work, a few per thread, so that a thread held up
+  // elsewhere delays little.
   static constexpr int kSectorsPerThread = 4;
   // The slices of directions in which those shares are counted.
   static constexpr int kDirectionSlices = 1024;
+  // Copying a pixel that stays against mapping one that moves, as measured on one thread.
+  static constexpr double kCopyCost = 1.0 / 16.0;
   // Below this rim radius in pixels the rays' truncation errors widen the sectors too much.
   static constexpr double kNarrowestRim = 16.0;
 
