@@ -8,7 +8,6 @@
 // clang-format off
 #include <cstddef>
 #include <cstdio>
-#include <jpeglib.h>
 // clang-format on
 
 #include <cmath>
@@ -137,33 +136,6 @@ bool read_png_metadata(const std::string& path, Metadata* metadata) {
   return true;
 }
 
-// A JPEG with the EXIF in APP1, as cameras write it.
-bool write_jpeg_with_exif(const std::string& path, const Picture& picture, const std::string& tiff) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  jpeg_compress_struct info;
-  jpeg_error_mgr errors;
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  jpeg_stdio_dest(&info, file);
-  info.image_width = static_cast<JDIMENSION>(picture.width);
-  info.image_height = static_cast<JDIMENSION>(picture.height);
-  info.input_components = 4;
-  info.in_color_space = JCS_EXT_RGBA;
-  jpeg_set_defaults(&info);
-  jpeg_start_compress(&info, TRUE);
-  const std::string app1 = std::string("Exif\0\0", 6) + tiff;
-  jpeg_write_marker(&info, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(app1.data()),
-                    static_cast<unsigned int>(app1.size()));
-  while (info.next_scanline < info.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(&picture.rgba[static_cast<size_t>(info.next_scanline) * picture.width * 4]);
-    jpeg_write_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  return std::fclose(file) == 0;
-}
-
 ToolRun convert(const std::string& in, const std::string& out, const std::vector<std::string>& options = {}) {
   std::vector<std::string> args = {"apply", "--filter", "NoneFilter", "--backend", "cpu"};
   args.insert(args.end(), options.begin(), options.end());
@@ -198,7 +170,9 @@ TEST(ToolMetadata, ProfileAndExifSurvivePngJpegWebpPng) {
 
 TEST(ToolMetadata, ExifComesOutUprightWithTheRestKept) {
   ScratchDir dir;
-  ASSERT_TRUE(write_jpeg_with_exif(dir / "turned.jpg", smoothPicture(40, 30), exif_tiff(6)));
+  // The EXIF in APP1, as cameras write it, at the encoder's default quality.
+  ASSERT_TRUE(writeJpegWithApp1(dir / "turned.jpg", smoothPicture(40, 30), std::string("Exif\0\0", 6) + exif_tiff(6),
+                                false, 75));
   const ToolRun run = convert(dir / "turned.jpg", dir / "upright.png");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   Picture upright;

@@ -180,7 +180,8 @@ bool readPng(const std::string& path, Picture* picture) {
   return png_image_finish_read(&image, nullptr, picture->rgba.data(), 0, nullptr) != 0;
 }
 
-bool writeJpeg(const std::string& path, const Picture& picture, int orientation, bool cmyk) {
+bool writeJpegWithApp1(const std::string& path, const Picture& picture, const std::string& app1, bool cmyk,
+                       int quality) {
   FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return false;
   jpeg_compress_struct info;
@@ -193,15 +194,11 @@ bool writeJpeg(const std::string& path, const Picture& picture, int orientation,
   info.input_components = 4;
   info.in_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
   jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 95, TRUE);
+  jpeg_set_quality(&info, quality, TRUE);
   jpeg_start_compress(&info, TRUE);
-  if (orientation > 0) {
-    // A big-endian TIFF header and one IFD entry: tag 0x0112, type SHORT, count 1.
-    const unsigned char exif[] = {
-        'E', 'x', 'i', 'f',  0,    0, 'M', 'M', 0, 42, 0, 0, 0,
-        8,   0,   1,   0x01, 0x12, 0, 3,   0,   0, 0,  1, 0, static_cast<unsigned char>(orientation),
-        0,   0,   0,   0,    0,    0};
-    jpeg_write_marker(&info, JPEG_APP0 + 1, exif, sizeof(exif));
+  if (!app1.empty()) {
+    jpeg_write_marker(&info, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(app1.data()),
+                      static_cast<unsigned int>(app1.size()));
   }
   while (info.next_scanline < info.image_height) {
     JSAMPROW row = const_cast<JSAMPROW>(&picture.rgba[static_cast<size_t>(info.next_scanline) * picture.width * 4]);
@@ -210,6 +207,19 @@ bool writeJpeg(const std::string& path, const Picture& picture, int orientation,
   jpeg_finish_compress(&info);
   jpeg_destroy_compress(&info);
   return std::fclose(file) == 0;
+}
+
+bool writeJpeg(const std::string& path, const Picture& picture, int orientation, bool cmyk) {
+  std::string app1;
+  if (orientation > 0) {
+    // A big-endian TIFF header and one IFD entry: tag 0x0112, type SHORT, count 1.
+    const unsigned char exif[] = {
+        'E', 'x', 'i', 'f',  0,    0, 'M', 'M', 0, 42, 0, 0, 0,
+        8,   0,   1,   0x01, 0x12, 0, 3,   0,   0, 0,  1, 0, static_cast<unsigned char>(orientation),
+        0,   0,   0,   0,    0,    0};
+    app1.assign(reinterpret_cast<const char*>(exif), sizeof(exif));
+  }
+  return writeJpegWithApp1(path, picture, app1, cmyk, 95);
 }
 
 bool writeGreyPng(const std::string& path, const Picture& picture, bool alpha) {

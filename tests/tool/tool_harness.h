@@ -98,6 +98,9 @@ bool readPng(const std::string& path, Picture* picture);
 // With `orientation` 1 ... 8 an EXIF marker carries it; with `cmyk` the four bytes of
 // each pixel are stored as CMYK, inverted as image editors store it (with an Adobe marker).
 bool writeJpeg(const std::string& path, const Picture& picture, int orientation = 0, bool cmyk = false);
+// A JPEG at `quality` whose APP1 marker holds `app1` (none when empty).
+bool writeJpegWithApp1(const std::string& path, const Picture& picture, const std::string& app1, bool cmyk,
+                       int quality);
 // A grey (or grey and alpha) PNG from the first (and fourth) byte of each pixel.
 bool writeGreyPng(const std::string& path, const Picture& picture, bool alpha);
 bool readJpeg(const std::string& path, Picture* picture);
