@@ -31,7 +31,7 @@ const ThreadCase kCases[] = {
     {"HalationFilter", {{"mScale", 1.2f}}},
     {"BackgroundBlurFilter", {{"mScale", 0.15f}}, true},
     {"TimeTunnelFilter", {{"mCenterX", 0.4f}, {"mRadius", 0.6f}}},
-    {"TimeTunnelFilter", {}},  // most pixels move onto a rim, across the threads' sectors
+    {"TimeTunnelFilter", {}},  // most pixels move onto a rim, written from the threads' bands
     {"TimeTunnelFilter", {{"mRadius", 0.05f}, {"mCenterX", 1.0f}, {"mCenterY", 1.0f}}},
     {"TimeTunnelFilter", {{"mRadius", 0.8f}, {"mCenterX", 1.0f}, {"mCenterY", 0.0f}}},  // centre past a corner
     {"TimeTunnelFilter", {{"mRadius", 1.5f}}},                                          // nothing moves

@@ -1,8 +1,8 @@
 #include "cpu/time_tunnel_filter_rs.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
-#include <limits>
 #include <memory>
 #include <new>
 
@@ -67,44 +67,13 @@ class Tunnel {
     return low;
   }
 
-  // A share of the sectors' work in each of `slices` equal slices of the directions around
-  // the centre, from (-1, 0) on: along each slice's middle ray, the areas of a thin wedge
-  // within the image beyond the ellipse of pixels that stay (which move) and inside it (which
-  // are copied, `copyCost` times as cheap each).
-  void workShares(double copyCost, double* sliceWork, int slices) const {
-    const double pi = std::acos(-1.0);
-    const double r2 = radiusSquared;
-    const double wide = static_cast<double>(w2), high = static_cast<double>(h2);
-    for (int i = 0; i < slices; ++i) {
-      const double angle = -pi + 2.0 * pi * (i + 0.5) / slices;
-      const double c = std::cos(angle), s = std::sin(angle);
-      double enter = 0.0, leave = std::numeric_limits<double>::infinity();
-      clipRay(c, -0.5 - centerX, width - 0.5 - centerX, &enter, &leave);
-      clipRay(s, -0.5 - centerY, height - 0.5 - centerY, &enter, &leave);
-      const double staying = std::sqrt(r2 / (c * c / wide + s * s / high));
-      const double from = std::fmax(enter, staying), to = std::fmin(leave, staying);
-      const double moving = leave > from ? leave * leave - from * from : 0.0;
-      const double copied = to > enter ? to * to - enter * enter : 0.0;
-      sliceWork[i] = moving + copyCost * copied;
-    }
-  }
+  // The rim its moving pixels land on.
+  bool buildRim(TunnelRim* rim) const { return rim->build(width, height, centerX, centerY, w2, h2, radiusSquared); }
 
   const int width, height;
   const int centerX, centerY;
 
  private:
-  // Limits the distances enter .. leave along a ray from the centre, whose unit direction
-  // moves by `step` on one axis, to those within low .. high of the centre on that axis.
-  static void clipRay(double step, double low, double high, double* enter, double* leave) {
-    if (step == 0.0) {
-      if (low > 0.0 || high < 0.0) *leave = 0.0;
-      return;
-    }
-    const double a = low / step, b = high / step;
-    *enter = std::fmax(*enter, std::fmin(a, b));
-    *leave = std::fmin(*leave, std::fmax(a, b));
-  }
-
   // Inlined by force into each caller, whose lambdas' captures then stay in registers.
   template <bool kSomeStay, class Stay, class Rim>
   __attribute__((always_inline)) void scan(int y, int firstColumn, int endColumn, Stay&& stay, Rim&& rim) const {
@@ -137,64 +106,71 @@ inline Byte* pixel_at(Byte* pixels, int width, int64_t x, int64_t y) {
   return pixels + (y * width + x) * 4;
 }
 
-// What a sector needs to know of one target row: the columns it owns, and those that stay,
-// each from first to last (none when first > last).
-struct RowRuns {
-  int32_t ownedFirst, ownedLast;
-  int32_t stayingFirst, stayingLast;
-  bool owns(int x) const { return x >= ownedFirst && x <= ownedLast; }
-  bool stays(int x) const { return x >= stayingFirst && x <= stayingLast; }
+// The columns of a row that stay, from first to last (none when first > last).
+struct StayingRun {
+  int32_t first, last;
 };
 
-// One sector's part of the plain scan, in scan order: on each row, first the pixels of its
-// own columns that stay, then the writes of the pixels within `wedge` that land in its own
-// columns. As in the plain scan, a row's copy covers the writes to it from rows before; on
-// the row itself only a write to a staying pixel further right comes before that pixel's
-// copy, and is dropped. The tunnel is a copy of its own, and `rows` a pointer by value,
-// which the pixel stores cannot alias.
-void map_wedge(const unsigned char* source, unsigned char* target, const Tunnel tunnel,
-               const AngularSectors::Wedge& wedge, const RowRuns* const rows, int firstRow, int lastRow, bool stream) {
-  const int width = tunnel.width;
-  for (int y = firstRow; y <= lastRow; ++y) {
-    const RowRuns& own = rows[y];
-    const int copyFirst = std::max(own.ownedFirst, own.stayingFirst);
-    const int copyLast = std::min(own.ownedLast, own.stayingLast);
-    if (copyFirst <= copyLast) {
-      copy_pixels(pixel_at(target, width, copyFirst, y), pixel_at(source, width, copyFirst, y),
-                  copyLast - copyFirst + 1, stream);
-    }
-    double first, last;
-    wedge.reach(int64_t{y} - tunnel.centerY, &first, &last);
-    // Two columns more each way than the ends as computed.
-    const double from = std::fmax(first + tunnel.centerX - 2.0, 0.0);
-    const double to = std::fmin(last + tunnel.centerX + 3.0, static_cast<double>(width));
-    if (!(from < to)) continue;
-    const unsigned char* sourceRow = pixel_at(source, width, 0, y);
-    const auto rim = [&](int x, int tx, int ty) {
-      const RowRuns& runs = rows[ty];
-      if (!runs.owns(tx)) return;
-      if (ty == y && tx > x && runs.stays(tx)) return;
-      copy_pixel(pixel_at(target, width, tx, ty), sourceRow + x * 4);
-    };
-    // The pixels that move: those left and right of the ones that stay.
-    const int firstColumn = static_cast<int>(std::ceil(from)), endColumn = static_cast<int>(std::ceil(to));
-    if (own.stayingFirst > own.stayingLast) {
-      tunnel.scanMovingRow(y, firstColumn, endColumn, rim);
-      continue;
-    }
-    tunnel.scanMovingRow(y, firstColumn, std::min(endColumn, own.stayingFirst), rim);
-    tunnel.scanMovingRow(y, std::max(firstColumn, own.stayingLast + 1), endColumn, rim);
+// The first row of each of `bands` bands, and the end of the last, that share the work of
+// the rows equally: a moving pixel costs 1, a staying one kCopyCost.
+void split_rows(const StayingRun* staying, int width, int height, int bands, int* firstRows) {
+  constexpr double kCopyCost = 1.0 / 16.0;
+  const auto work = [&](int y) {
+    const int kept = std::max(staying[y].last - staying[y].first + 1, 0);
+    return (width - kept) + kCopyCost * kept;
+  };
+  double total = 0.0;
+  for (int y = 0; y < height; ++y) total += work(y);
+  firstRows[0] = 0;
+  double done = 0.0;
+  int band = 1;
+  for (int y = 0; y < height && band < bands; ++y) {
+    done += work(y);
+    while (band < bands && done >= total * band / bands) firstRows[band++] = y + 1;
   }
+  while (band <= bands) firstRows[band++] = height;
 }
 
-// The columns from first to last of a run of offsets from the centre, as far as the image
-// goes.
-void clip_run(int64_t first, int64_t last, int width, int center, int32_t* firstColumn, int32_t* lastColumn) {
-  const auto column = [&](int64_t dx) {
-    return static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(dx, -width), width) + center);
-  };
-  *firstColumn = column(first);
-  *lastColumn = column(last);
+// A band's last write to a rim pixel: the index of the source pixel written in the low half,
+// the run's stamp in the high half (older stamps are writes of earlier runs).
+inline uint64_t stamped(uint32_t sourcePixel, uint32_t stamp) { return uint64_t{stamp} << 32 | sourcePixel; }
+
+// What the plain scan does over rows firstRow .. endRow - 1, with the writes to rim pixels
+// kept in `writes` (one entry per rim pixel) instead of the target: there only the last of a
+// pixel's writes and staying copy in scan order remains, as the index of the source pixel it
+// would copy, so that the moving pixels' bytes are read only where they end up. The staying
+// pixels are copied into the target. False when a write lands off the rim. The tunnel is a
+// copy of its own, and the pointers are by value, which the stores cannot alias.
+bool map_band(const unsigned char* source, unsigned char* target, const Tunnel tunnel, const TunnelRim& rim,
+              const StayingRun* const staying, uint64_t* const writes, const uint32_t stamp, int firstRow, int endRow,
+              bool stream) {
+  const int width = tunnel.width;
+  bool onRim = true;
+  for (int y = firstRow; y < endRow; ++y) {
+    const uint32_t rowStart = static_cast<uint32_t>(int64_t{y} * width);
+    const auto write = [&](int x, int tx, int ty) {
+      const int64_t number = rim.index(tx, ty);
+      if (number < 0) {
+        onRim = false;
+        return;
+      }
+      writes[number] = stamped(rowStart + static_cast<uint32_t>(x), stamp);
+    };
+    const StayingRun run = staying[y];
+    if (run.first > run.last) {
+      tunnel.scanMovingRow(y, 0, width, write);
+      continue;
+    }
+    // In scan order: the moving pixels left of those that stay, which stay, right of them.
+    tunnel.scanMovingRow(y, 0, run.first, write);
+    copy_pixels(pixel_at(target, width, run.first, y), pixel_at(source, width, run.first, y), run.last - run.first + 1,
+                stream);
+    rim.forEachOnRow(y, [&](int x, int64_t number) {
+      if (x >= run.first && x <= run.last) writes[number] = stamped(rowStart + static_cast<uint32_t>(x), stamp);
+    });
+    tunnel.scanMovingRow(y, run.last + 1, width, write);
+  }
+  return onRim;
 }
 
 }  // namespace
@@ -210,69 +186,90 @@ void timetunnel_map(unsigned char* source, unsigned char* target, int width, int
   }
 }
 
-bool TimeTunnelFilterRS::mapOnSectors(const Frame& frame, int centerX, int centerY) {
+bool TimeTunnelFilterRS::mapOnBands(const Frame& frame, int centerX, int centerY) {
   // In place a pixel's value depends on writes of every direction before it: one scan.
   if (bandThreads() < 2 || frame.src == frame.dst) return false;
-  if (buffers_overlap(frame.src, frame.dst, int64_t{frame.width} * frame.height * 4)) return false;
-  // Every write lands on the rim along its pixel's ray, but for the truncation to whole
-  // pixels: within `margin` of the ray's angle on a rim at least kNarrowestRim pixels from
-  // the centre.
-  const double rim = std::sqrt(static_cast<double>(radiusSquared)) * std::min(frame.width, frame.height);
-  if (!std::isfinite(rim) || rim < kNarrowestRim) return false;
-  const double margin = std::asin(2.0 / rim) + 1e-9;
-  const int height = frame.height;
-  const Tunnel tunnel(frame.width, height, centerX, centerY, radiusSquared);
-  double sliceWork[kDirectionSlices];
-  tunnel.workShares(kCopyCost, sliceWork, kDirectionSlices);
-  if (!sectors.divide(bandThreads() * kSectorsPerThread, sliceWork, kDirectionSlices)) return false;
-  // A table of rows for each sector, and one more with the pixels that stay.
-  std::unique_ptr<RowRuns[]> runs(new (std::nothrow) RowRuns[static_cast<size_t>(sectors.count() + 1) * height]);
-  if (runs == nullptr) return false;
-  RowRuns* const staying = runs.get() + int64_t{sectors.count()} * height;
-  // First the columns that stay on each row, the same for every sector.
+  const int width = frame.width, height = frame.height;
+  const int64_t pixels = pixel_count(width, height);
+  // Rim entries name source pixels in 32 bits; positions are exact in float below 2^24.
+  if (pixels < 2 || pixels > UINT32_MAX || std::max(width, height) >= kExactInFloat) return false;
+  if (buffers_overlap(frame.src, frame.dst, pixels * 4)) return false;
+  const Tunnel tunnel(width, height, centerX, centerY, radiusSquared);
+  if (!tunnel.buildRim(&rim)) return false;
+  // Bands of rows with equal shares of the work, each with its writes to the rim apart,
+  // as few as the memory for them allows.
+  const int64_t rimPixels = rim.size();
+  const int64_t affordable = rimPixels == 0 ? kBandsPerThread * CpuWorkers::kMaximumThreads
+                                            : std::max<int64_t>(pixels, kLeastWriteMemory) / rimPixels;
+  const int bands = static_cast<int>(std::min<int64_t>({int64_t{bandThreads()} * kBandsPerThread, affordable, height}));
+  if (bands < 2) return false;
+  std::unique_ptr<StayingRun[]> staying(new (std::nothrow) StayingRun[static_cast<size_t>(height)]);
+  std::unique_ptr<int[]> bandRows(new (std::nothrow) int[static_cast<size_t>(bands) + 1]);
+  std::unique_ptr<int[]> rowBands(new (std::nothrow) int[static_cast<size_t>(height)]);
+  if (staying == nullptr || bandRows == nullptr || rowBands == nullptr || !reserveWrites(bands * rimPixels))
+    return false;
   forEachBand(height, [&](int64_t firstRow, int64_t endRow) {
     for (int y = static_cast<int>(firstRow); y < endRow; ++y) {
       const int64_t reach = tunnel.stayingReach(y);
-      RowRuns& row = staying[y];
-      if (reach < 0) {
-        row.stayingFirst = 0;
-        row.stayingLast = -1;
-      } else {
-        clip_run(-reach, reach, frame.width, centerX, &row.stayingFirst, &row.stayingLast);
-        row.stayingFirst = std::max(row.stayingFirst, 0);
-        row.stayingLast = std::min(row.stayingLast, frame.width - 1);
+      staying[y] = StayingRun{0, -1};
+      if (reach >= 0) {
+        staying[y].first = static_cast<int32_t>(std::max<int64_t>(centerX - reach, 0));
+        staying[y].last = static_cast<int32_t>(std::min<int64_t>(centerX + reach, width - 1));
       }
     }
   });
-  // Then each sector, which owns the target pixels of its directions, copies those that stay
-  // and replays in scan order every write that may land there: those of the pixels within
-  // the margin of it.
-  const bool stream = stream_stores_pay(int64_t{frame.width} * height * 4);
-  forEachBand(sectors.count(), [&](int64_t firstSector, int64_t endSector) {
-    for (int sector = static_cast<int>(firstSector); sector < endSector; ++sector) {
-      RowRuns* rows = runs.get() + int64_t{sector} * height;
-      const AngularSectors::Owner owner = sectors.owner(sector);
-      const AngularSectors::Wedge wedge = sectors.wedge(sector, margin);
-      // Its rows: those its wedge meets within the image, and a row more each way. It owns
-      // none of the image's pixels on the others.
-      double firstDy, lastDy;
-      wedge.rows(-1.0 - centerX, -1.0 - centerY, frame.width - centerX, height - centerY, &firstDy, &lastDy);
-      const int firstRow = static_cast<int>(std::fmax(std::floor(firstDy) + centerY - 1.0, 0.0));
-      const int lastRow = static_cast<int>(std::fmin(std::ceil(lastDy) + centerY + 1.0, height - 1.0));
-      for (int y = 0; y < height; ++y) {
-        rows[y].ownedFirst = 0;
-        rows[y].ownedLast = -1;
-        if (y < firstRow || y > lastRow) continue;
-        int64_t first, last;
-        owner.run(int64_t{y} - centerY, &first, &last);
-        clip_run(first, last, frame.width, centerX, &rows[y].ownedFirst, &rows[y].ownedLast);
-        rows[y].stayingFirst = staying[y].stayingFirst;
-        rows[y].stayingLast = staying[y].stayingLast;
+  split_rows(staying.get(), width, height, bands, bandRows.get());
+  const uint32_t stamp = nextStamp();
+  const bool stream = stream_stores_pay(pixels * 4);
+  std::atomic<bool> onRim{true};
+  forEachBand(bands, [&](int64_t firstBand, int64_t endBand) {
+    for (int64_t band = firstBand; band < endBand; ++band) {
+      if (!map_band(frame.src, frame.dst, tunnel, rim, staying.get(), writes.get() + band * rimPixels, stamp,
+                    bandRows[band], bandRows[band + 1], stream)) {
+        onRim.store(false);
       }
-      map_wedge(frame.src, frame.dst, tunnel, wedge, rows, firstRow, lastRow, stream);
+    }
+  });
+  // A write off the rim cannot be placed here; the plain scan gives the same bytes over the
+  // staying pixels already copied.
+  if (!onRim.load()) return false;
+  // Each rim pixel as the last band in scan order that touched it left it. A write moves a
+  // pixel towards the centre row, never past it: on a row above it, the writes come from the
+  // rows up to it; below it, from the rows down from it.
+  int* const bandOfRow = rowBands.get();
+  for (int band = 0; band < bands; ++band) {
+    for (int y = bandRows[band]; y < bandRows[band + 1]; ++y) bandOfRow[y] = band;
+  }
+  forEachBand(height, [&](int64_t firstRow, int64_t endRow) {
+    for (int y = static_cast<int>(firstRow); y < endRow; ++y) {
+      const int last = y < centerY ? bandOfRow[y] : bands - 1, first = y > centerY ? bandOfRow[y] : 0;
+      rim.forEachOnRow(y, [&](int x, int64_t number) {
+        for (int band = last; band >= first; --band) {
+          const uint64_t entry = writes[int64_t{band} * rimPixels + number];
+          if (entry >> 32 != stamp) continue;
+          copy_pixel(pixel_at(frame.dst, width, x, y), frame.src + int64_t{static_cast<uint32_t>(entry)} * 4);
+          break;
+        }
+      });
     }
   });
   return true;
+}
+
+bool TimeTunnelFilterRS::reserveWrites(int64_t count) {
+  if (count <= writeCapacity) return true;
+  writes.reset(new (std::nothrow) uint64_t[static_cast<size_t>(count)]());
+  writeCapacity = writes != nullptr ? count : 0;
+  lastStamp = 0;
+  return writes != nullptr;
+}
+
+uint32_t TimeTunnelFilterRS::nextStamp() {
+  if (++lastStamp == 0) {
+    std::fill(writes.get(), writes.get() + writeCapacity, uint64_t{0});
+    lastStamp = 1;
+  }
+  return lastStamp;
 }
 
 void timetunnel_filter_process(unsigned char* source, unsigned char* target, int width, int height, int centerX,
@@ -312,13 +309,17 @@ void TimeTunnelFilterRS::process(RenderObject* source, RenderObject* target) {
   logStep(kClass, 5);
   const int cx = static_cast<int>(mCenterX * static_cast<float>(frame.width));
   const int cy = static_cast<int>(mCenterY * static_cast<float>(frame.height));
-  if (!mapOnSectors(frame, cx, cy))
+  if (!mapOnBands(frame, cx, cy))
     timetunnel_map(frame.src, frame.dst, frame.width, frame.height, cx, cy, radiusSquared);
   logStep(kClass, 6);
 }
 
 const char* TimeTunnelFilterRS::getName() const { return "TimeTunnelFilter"; }
 
-void TimeTunnelFilterRS::release() { std::lock_guard<std::mutex> lock(filterMutex); }
+void TimeTunnelFilterRS::release() {
+  std::lock_guard<std::mutex> lock(filterMutex);
+  writes.reset();
+  writeCapacity = 0;
+}
 
 void* createTimeTunnelFilterRS(const char* argument) { return new (std::nothrow) TimeTunnelFilterRS(argument); }

@@ -2,9 +2,12 @@
 // ellipse's rim; pixels inside stay where they are.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+
 #include "common/parameter_spec.h"
-#include "cpu/angular_sectors.h"
 #include "cpu/image_filter_rs.h"
+#include "cpu/tunnel_rim.h"
 
 // The forward mapping with an integer squared radius (in units of the normalised squared
 // distance, 0 at the centre and at most 2). Written positions outside the image are skipped;
@@ -35,25 +38,31 @@ class RE_EXPORT TimeTunnelFilterRS : public ImageFilterRS {
   void release() override;
 
  private:
-  // Sectors of equal shares of the work, a few per thread, so that a thread held up
+  // Bands of rows of equal shares of the work, a few per thread, so that a thread held up
   // elsewhere delays little.
-  static constexpr int kSectorsPerThread = 4;
-  // The slices of directions in which those shares are counted.
-  static constexpr int kDirectionSlices = 1024;
-  // Copying a pixel that stays against mapping one that moves, as measured on one thread.
-  static constexpr double kCopyCost = 1.0 / 16.0;
-  // Below this rim radius in pixels the rays' truncation errors widen the sectors too much.
-  static constexpr double kNarrowestRim = 16.0;
+  static constexpr int kBandsPerThread = 4;
+  // The rim entries all bands may keep, at least, beyond one per pixel of the image.
+  static constexpr int64_t kLeastWriteMemory = int64_t{1} << 20;
+  static constexpr int kExactInFloat = 1 << 24;
 
-  // The mapping split by direction over the engine's threads, with the bytes of the plain
-  // scan; false, with the plain scan still to run, without threads, in place, or for a rim
-  // too small.
-  bool mapOnSectors(const Frame& frame, int centerX, int centerY);
+  // The mapping split by rows over the engine's threads, with the bytes of the plain scan:
+  // each band keeps its writes to the rim apart, and the last of them in scan order goes
+  // into the target. False, with the plain scan still to run, without threads, in place, or
+  // when the rim or the memory for it cannot be had.
+  bool mapOnBands(const Frame& frame, int centerX, int centerY);
+  // Room for `count` rim entries; false when memory runs out.
+  bool reserveWrites(int64_t count);
+  // The stamp of a new run's rim entries.
+  uint32_t nextStamp();
 
   float mCenterX;
   float mCenterY;
   float radiusSquared;
-  AngularSectors sectors;  // its memory kept between runs
+  // Kept between runs.
+  TunnelRim rim;
+  std::unique_ptr<uint64_t[]> writes;
+  int64_t writeCapacity = 0;
+  uint32_t lastStamp = 0;
 };
 
 RE_EXPORT void* createTimeTunnelFilterRS(const char* argument);
