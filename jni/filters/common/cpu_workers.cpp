@@ -5,8 +5,9 @@
 
 namespace {
 
-// Several bands per thread, so that rows of unequal cost still spread evenly.
-constexpr int64_t kBandsPerThread = 4;
+// Many bands per thread, so that rows of unequal cost, and a thread slowed by other work on
+// its core, still spread evenly: each band is handed to the next thread that is free.
+constexpr int64_t kBandsPerThread = 16;
 
 }  // namespace
 

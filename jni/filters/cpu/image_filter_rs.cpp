@@ -7,6 +7,7 @@
 #include "common/engine_log.h"
 #include "common/render_object.h"
 #include "cpu/pixel_math.h"
+#include "simd/pixel_kernels.h"
 
 namespace {
 
@@ -94,8 +95,10 @@ void NoneFilterRS::process(RenderObject* source, RenderObject* target) {
     std::memmove(frame.dst, frame.src, static_cast<size_t>(bytes));
     return;
   }
-  forEachPixelRun(frame, [](const unsigned char* from, unsigned char* to, int64_t count) {
-    std::memcpy(to, from, static_cast<size_t>(count) * 4);
+  // Past the caches for a big image, whatever share of it a band copies.
+  const bool stream = stream_stores_pay(bytes);
+  forEachPixelRun(frame, [stream](const unsigned char* from, unsigned char* to, int64_t count) {
+    copy_pixels(to, from, count, stream);
   });
 }
 
