@@ -170,8 +170,9 @@ class FilterTableRSReading : public ::testing::TestWithParam<NamedLattice> {};
 
 // Tetrahedral and nearest sums are the exact weighted sums of the node bytes, rounded
 // once: the float64 evaluation, rounded, gives every byte (it never falls within 1e-7 of
-// a half, as the sums' denominator is 255). Trilinear steps in 1/256 level, each up to
-// 3/256 below the exact step, so a result lies within 0.5 + 9/256 of the evaluation.
+// a half, as the sums' denominator is 255). Trilinear rounds its steps along green and
+// red, whose weights are a little off too: a result lies within 0.5 + 9/256 of the
+// evaluation.
 // Black and white are read like any colour.
 TEST_P(FilterTableRSReading, GivesTheRoundedFloat64Evaluation) {
   FilterTable table(64, 64, 64);
@@ -305,7 +306,14 @@ TEST(FilterTableRS, RecoloursThroughTheTableAndLogsEveryStep) {
   LogCapture log;
   filter->process(&source, &target);
   EXPECT_EQ(src, original);
-  for (int i = 0; i < 4 * w * h; ++i) ASSERT_EQ(dst[i], i % 4 == 3 ? src[i] : (200 * 128 + src[i] * 128) >> 8) << i;
+  // Half way between 200 and the pixel's own channel, rounded (a tie either way).
+  for (int i = 0; i < 4 * w * h; ++i) {
+    if (i % 4 == 3) {
+      ASSERT_EQ(dst[i], src[i]) << i;
+    } else {
+      ASSERT_LE(std::abs(dst[i] - (200 + src[i]) / 2.0), 0.5 + 9.0 / 256) << i;
+    }
+  }
   char summary[160];
   std::snprintf(summary, sizeof(summary), "FilterTableRS  src_rgba:%p, dst_rgba:%p, w:%d, h:%d",
                 static_cast<void*>(src.data()), static_cast<void*>(dst.data()), w, h);

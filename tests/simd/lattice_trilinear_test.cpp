@@ -51,14 +51,10 @@ struct PixelRun {
 };
 const PixelRun kRuns[] = {{1, 0}, {7, 1}, {257, 3}, {256 * 9 + 5, 2}, {16, 0}, {4099, 1}};
 
-// The plain kernel's colours, then (looked * k + own * (256 - k)) >> 8 per channel; alpha
-// is the source's.
+// The plain kernel's pixels, blended by k.
 Bytes expectedPixels(const uint8_t* lattice, const uint8_t* source, size_t count, int32_t k) {
   Bytes looked(count * 4);
-  lattice_trilinear_run(lattice, source, looked.data(), count);
-  for (size_t i = 0; i < looked.size(); ++i) {
-    if (i % 4 != 3) looked[i] = static_cast<uint8_t>((looked[i] * k + source[i] * (256 - k)) >> 8);
-  }
+  lattice_trilinear_run(lattice, source, looked.data(), count, k);
   return looked;
 }
 
@@ -120,8 +116,8 @@ INSTANTIATE_TEST_SUITE_P(Lattices, LatticeTrilinearTargets, ::testing::ValuesIn(
 
 class LatticeTrilinearPlain : public ::testing::TestWithParam<NamedLattice> {};
 
-// Each of the seven steps lies up to 3/256 level below the exact one, and a value passes
-// three of them before it is rounded to a level.
+// The sums along blue are exact; the steps along green and red round to 1/127.5 level and
+// their weights lie up to 1/16383 off, up to 0.03 level in all before the value is rounded.
 constexpr double kLevelsOffTrilinear = 0.5 + 9.0 / 256;
 
 // Black, white and the other corners of the cube fall on nodes and come out exactly: the
@@ -134,7 +130,7 @@ TEST_P(LatticeTrilinearPlain, IsWithinItsRoundingOfFloat64Trilinear) {
                   {uint8_t(corner & 1 ? 255 : 0), uint8_t(corner & 2 ? 255 : 0), uint8_t(corner & 4 ? 255 : 0), 7});
   }
   Bytes out(pixels.size());
-  lattice_trilinear_run(lattice.data(), pixels.data(), out.data(), pixels.size() / 4);
+  lattice_trilinear_run(lattice.data(), pixels.data(), out.data(), pixels.size() / 4, 256);
   for (size_t i = 0; i < pixels.size(); i += 4) {
     double want[3];
     latticeReference(lattice.data(), LatticeMode::kTrilinear, &pixels[i], want);
@@ -144,6 +140,30 @@ TEST_P(LatticeTrilinearPlain, IsWithinItsRoundingOfFloat64Trilinear) {
           << "), channel " << c;
     }
     ASSERT_EQ(out[i + 3], pixels[i + 3]);
+  }
+}
+
+// Blended by k, a channel lies within the same bound of k / 256 of the float64 trilinear
+// colour plus the rest of the pixel's own; at k = 0 it is the pixel's own exactly.
+TEST(LatticeTrilinearPlain, BlendsWithinItsRoundingOfTheFloat64Mix) {
+  const Bytes lattice = randomLattice(3);
+  const Bytes pixels = levelSweep(256 * 9, 5);
+  for (const int32_t k : kBlendWeights) {
+    Bytes out(pixels.size());
+    lattice_trilinear_run(lattice.data(), pixels.data(), out.data(), pixels.size() / 4, k);
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+      double look[3];
+      latticeReference(lattice.data(), LatticeMode::kTrilinear, &pixels[i], look);
+      for (int c = 0; c < 3; ++c) {
+        const double want = (look[c] * k + pixels[i + c] * (256 - k)) / 256;
+        if (k == 0) {
+          ASSERT_EQ(out[i + c], pixels[i + c]) << "pixel " << i / 4;
+        }
+        ASSERT_LE(std::abs(out[i + c] - want), kLevelsOffTrilinear)
+            << "k " << k << ", pixel " << i / 4 << ", channel " << c;
+      }
+      ASSERT_EQ(out[i + 3], pixels[i + 3]);
+    }
   }
 }
 

@@ -40,20 +40,50 @@ constexpr AxisTables kAxis = make_axis_tables();
 
 inline uint8_t round_255(uint32_t sum) { return static_cast<uint8_t>((sum + 127) / 255); }
 
-inline void trilinear_pixel(const uint8_t* lattice, const uint8_t* in, uint8_t* out) {
-  const uint8_t* n = lattice + kAxis.redBelow[in[0]] + kAxis.greenBelow[in[1]] + kAxis.blueBelow[in[2]];
-  const uint32_t wr = kAxis.weight[in[0]], wg = kAxis.weight[in[1]], wb = kAxis.weight[in[2]];
-  const uint8_t* g1 = n + kGreenStride;
-  const uint8_t* r1 = n + kRedStride;
-  const uint8_t* r1g1 = r1 + kGreenStride;
+// The node below a level and the weight towards the next one, 257 * w.
+struct AxisStep {
+  uint32_t below;
+  uint32_t toward;
+};
+
+constexpr AxisStep axis_step(uint32_t v) {
+  const uint32_t below = (v * kLatticeAxisFactor) >> 16;
+  return {below, (v * kLatticeAxisFactor + below) & 0xFFFF};
+}
+
+// Every level falls in a cell of the lattice, its weight the exact one.
+constexpr bool axis_steps_are_exact() {
+  for (uint32_t v = 0; v < 256; ++v) {
+    const AxisStep s = axis_step(v);
+    const uint32_t w = v * (kLatticeNodes - 1) - 255 * s.below;
+    if (s.below > kLatticeNodes - 2 || w > 255 || s.toward != 257 * w) return false;
+  }
+  return true;
+}
+static_assert(axis_steps_are_exact(), "a level outside its lattice cell");
+
+inline int32_t fixed15(int32_t a, int32_t b) { return (a * b + (1 << 14)) >> 15; }
+
+inline void trilinear_pixel(const uint8_t* lattice, const uint8_t* in, uint8_t* out, int32_t k) {
+  const AxisStep r = axis_step(in[0]), g = axis_step(in[1]), b = axis_step(in[2]);
+  const uint8_t* n = lattice + r.below * kRedStride + g.below * kGreenStride + b.below * 3;
+  const int32_t wb = static_cast<int32_t>(b.toward & 0xFF);
+  const int32_t greenScale = (kLatticeGreenScale * k) >> 8;
+  const int32_t tg = static_cast<int32_t>((g.toward * static_cast<uint32_t>(greenScale)) >> 16);
+  const int32_t fg = greenScale - tg;
+  const int32_t tr = static_cast<int32_t>(r.toward >> 1);
+  const int32_t ownWeight = (kLatticeOwnScale * (256 - k)) >> 8;
   const auto along_blue = [wb](const uint8_t* node, int c) {
-    return lattice_step_256(node[c] << 8, node[c + 3] << 8, wb);
+    return (255 - wb) * (node[c] - 128) + wb * (node[c + 3] - 128);
+  };
+  const auto along_green = [&](const uint8_t* node, int c) {
+    return fixed15(along_blue(node, c), fg) + fixed15(along_blue(node + kGreenStride, c), tg);
   };
   uint8_t result[3];
   for (int c = 0; c < 3; ++c) {
-    const uint32_t low = lattice_step_256(along_blue(n, c), along_blue(g1, c), wg);
-    const uint32_t high = lattice_step_256(along_blue(r1, c), along_blue(r1g1, c), wg);
-    result[c] = static_cast<uint8_t>((lattice_step_256(low, high, wr) + 128) >> 8);
+    const int32_t low = along_green(n, c), high = along_green(n + kRedStride, c);
+    const int32_t x = low + fixed15(high - low, tr) + fixed15((in[c] - 128) * 256, ownWeight);
+    result[c] = static_cast<uint8_t>(std::clamp(fixed15(x, 257), -128, 127) + 128);
   }
   out[0] = result[0], out[1] = result[1], out[2] = result[2];
   out[3] = in[3];
@@ -90,8 +120,9 @@ inline void nearest_pixel(const uint8_t* lattice, const uint8_t* in, uint8_t* ou
 
 }  // namespace
 
-void lattice_trilinear_run(const uint8_t* lattice, const uint8_t* src, uint8_t* dst, size_t count) {
-  for (size_t i = 0; i < count; ++i) trilinear_pixel(lattice, src + 4 * i, dst + 4 * i);
+void lattice_trilinear_run(const uint8_t* lattice, const uint8_t* src, uint8_t* dst, size_t count,
+                           int32_t blendWeight) {
+  for (size_t i = 0; i < count; ++i) trilinear_pixel(lattice, src + 4 * i, dst + 4 * i, blendWeight);
 }
 
 void lattice_tetrahedral_run(const uint8_t* lattice, const uint8_t* src, uint8_t* dst, size_t count) {

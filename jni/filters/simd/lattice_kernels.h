@@ -5,8 +5,8 @@
 //
 // Level v (0 ... 255) of a channel lies at lattice position p = v * 63 / 255: below node
 // i = min(floor(p), 62), towards node i + 1 by the weight w = v * 63 - 255 * i (0 ... 255,
-// in 255ths), so 0 and 255 fall on the first and last node exactly. The sums below are
-// the exact weighted sums of whole node bytes, rounded once, half up.
+// in 255ths), so 0 and 255 fall on the first and last node exactly. The tetrahedral sums
+// are the exact weighted sums of whole node bytes, rounded once, half up.
 //
 // src and dst hold count pixels and may be the same buffer; alpha is copied.
 #pragma once
@@ -16,19 +16,33 @@
 
 constexpr uint32_t kLatticeNodes = 64;
 
-// One trilinear step on values below 2^16, with the weight in 65535ths (257 * w):
-// (a * (65535 - 257 * w)) >> 16 plus (b * 257 * w) >> 16, each product below 2^32.
-inline uint32_t lattice_step_256(uint32_t a, uint32_t b, uint32_t w) {
-  const uint32_t toward = 257 * w;
-  return ((a * (65535 - toward)) >> 16) + ((b * toward) >> 16);
-}
+// Trilinear, in fixed point that a vector target reproduces with 16-bit lanes, blended with
+// each pixel's own colour by blendWeight k in 0 ... 256 (256: the lattice's colour alone)
+// in the same arithmetic:
+// - each axis: below = (v * kLatticeAxisFactor) >> 16 and toward = 257 * w (w = v * 63 -
+//   255 * below, 0 ... 255; at v = 85, 170 and 255, w is 255 towards the node above,
+//   which gives that node);
+// - along blue, exactly: (255 - wb) * (n0 - 128) + wb * (n1 - 128), in 255ths of a level;
+// - along green, scaled by kLatticeGreenScale / 2^15 and by k / 256: fixed15(a, G - tg) +
+//   fixed15(b, tg), G = (kLatticeGreenScale * k) >> 8, tg = (toward * G) >> 16;
+// - along red: a + fixed15(b - a, toward >> 1);
+// - the blend: plus fixed15((own - 128) * 256, (kLatticeOwnScale * (256 - k)) >> 8);
+// - the level: clamp(fixed15(x, 257), -128, 127) + 128,
+// where fixed15(a, b) = (a * b + 2^14) >> 15. At k = 256 a result is within 0.5 + 9/256
+// level of exact trilinear interpolation (the steps' roundings and weights cost up to
+// 0.03), and nodes, black and white among them, come out exactly; at k = 0 it is the
+// pixel's own colour, and between within the same bound of k / 256 of the one plus the
+// rest of the other.
+void lattice_trilinear_run(const uint8_t* lattice, const uint8_t* src, uint8_t* dst, size_t count, int32_t blendWeight);
 
-// Trilinear: four steps along blue, then two along green, one along red, on channel values
-// in 1/256 level (a node byte << 8). A step from a to b by the weight w takes
-// lattice_step_256, which lies up to 3/256 level below the exact a * (1 - w / 255) +
-// b * w / 255, so the result, (sum + 128) >> 8, is within 0.5 + 9/256 level of exact
-// trilinear interpolation; nodes, black and white among them, come out exactly.
-void lattice_trilinear_run(const uint8_t* lattice, const uint8_t* src, uint8_t* dst, size_t count);
+// v * 63 / 255 in 2^16ths, a little under (63 * 257): the node below a level, the weight
+// towards the next one in 65535ths as v * kLatticeAxisFactor + below, modulo 2^16.
+constexpr uint32_t kLatticeAxisFactor = 63 * 257;
+// 2^14 - 1, so that G - tg is tg ^ G at k = 256: after green a level is 255 * 16383 / 2^15
+// (127.496), which the last step's 257 / 2^15 brings back to 1 (to within 0.00004).
+constexpr int32_t kLatticeGreenScale = (1 << 14) - 1;
+// A pixel's own level in the same units, 127.5 * 2^15 / 256.
+constexpr int32_t kLatticeOwnScale = 16320;
 
 // Tetrahedral: the weights sorted, w1 >= w2 >= w3, pick the four nodes on the path from
 // the node below to the node above that steps the axis of w1 first, then w2, then w3:

@@ -66,8 +66,8 @@ HWY_INLINE PairVec RedBlueOf(PixelVec p) {
   return hn::BitCast(PairTag(), hn::And(p, hn::Set(PixelTag(), 0x00FF00FFu)));
 }
 
-// G and A of each pixel (or node) as 16-bit lanes.
-HWY_INLINE PairVec GreenAlphaOf(PixelVec p) { return RedBlueOf(hn::ShiftRight<8>(p)); }
+// G and A of each pixel (or node) as 16-bit lanes: the high byte of each.
+HWY_INLINE PairVec GreenAlphaOf(PixelVec p) { return hn::ShiftRight<8>(hn::BitCast(PairTag(), p)); }
 
 // The byte offset of the node at per-axis indices (0 ... 63) given as RedBlueOf /
 // GreenAlphaOf lanes, 3 * (r * 4096 + g * 64 + b): a widening multiply-add of each pixel's

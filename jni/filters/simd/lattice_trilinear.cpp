@@ -1,11 +1,12 @@
-// The trilinear lattice kernel at vector speed: lattice_trilinear_run's bytes, then the
-// blend, on the best vector target of the processor, chosen at run time.
+// The trilinear lattice kernel at vector speed: lattice_trilinear_run's bytes, blend
+// included, on the best vector target of the processor, chosen at run time.
 //
 // Each pixel's eight nodes come in four 64-bit gathers, one per pair of nodes neighbouring
 // along blue (their 6 bytes are adjacent in the lattice), so that a group of pixels takes
-// two vectors of one 64-bit lane a pixel: the even pixels' and the odd ones'. A lane holds
-// a node's R, B and G as 16-bit values in 1/256 level (and a zero), which the steps of
-// lattice_step_256 take with two unsigned high multiplies.
+// two vectors of one 64-bit lane a pixel: in each 128-bit block, its first two pixels' and
+// its last two's. A byte shuffle sets each channel's two nodes side by side, and one
+// multiply-add of unsigned weight bytes by signed node bytes steps along blue exactly; the
+// steps along green and red take rounding fixed-point multiplies in 16-bit lanes.
 #include <cstddef>
 #include <cstdint>
 
@@ -27,169 +28,223 @@ namespace HWY_NAMESPACE {
 #if HWY_TARGET == HWY_SCALAR
 
 void TrilinearRun(const uint8_t* lattice, const uint8_t* src, uint8_t* dst, size_t count, int32_t k) {
-  BlendedPlainRun(lattice_trilinear_run, lattice, src, dst, count, k);
+  lattice_trilinear_run(lattice, src, dst, count, k);
 }
 
 #else
 
 using NodeTag = hn::Repartition<uint64_t, PixelTag>;
-using NodeVec = hn::Vec<NodeTag>;
 using ByteTag = hn::Repartition<uint8_t, PixelTag>;
+using ByteVec = hn::Vec<ByteTag>;
+using ValueTag = hn::Repartition<int16_t, PixelTag>;
+using ValueVec = hn::Vec<ValueTag>;
 using OffsetTag = hn::Repartition<int64_t, PixelTag>;
 using OffsetVec = hn::Vec<OffsetTag>;
 
-// Byte shuffles, within each 128-bit block (two 64-bit lanes), of the pshufb kind: 0x80
-// gives a zero byte.
+// Byte shuffles within each 128-bit block (two 64-bit lanes, a pixel each), of the pshufb
+// kind: 0x80 gives a zero byte.
 constexpr uint8_t kZ = 0x80;
+// The 16 bytes twice, so that a 256-bit target loads them whole, and the shuffle takes them
+// from memory.
 struct Shuffle {
-  alignas(16) uint8_t bytes[16];
+  alignas(32) uint8_t bytes[32];
 };
 
-// The channel (R 0, G 1, B 2) of each 16-bit value of a 64-bit lane, -1 for the zero.
-constexpr int kLaneChannel[4] = {0, 2, 1, -1};
-
-// A 16-bit value of each pixel's 32-bit lane (its low half: 0, high: 2) in every 16-bit
-// lane of the pixel's 64-bit lane, for the even (pixel offset 0) or odd (4) pixels.
-constexpr Shuffle Spread(int pixel, int half) {
-  Shuffle s{};
-  for (int lane = 0; lane < 2; ++lane) {
-    for (int i = 0; i < 8; ++i) s.bytes[8 * lane + i] = static_cast<uint8_t>(8 * lane + pixel + half + (i & 1));
-  }
+constexpr Shuffle Repeated(Shuffle s) {
+  for (int i = 0; i < 16; ++i) s.bytes[16 + i] = s.bytes[i];
   return s;
 }
 
-// The bytes R, G, B at `first` in each 64-bit lane (a node's or a pixel's) as the lane's
-// 16-bit values R, B, G, 0, each byte the low (`place` 0) or the high (1) one of its value:
-// high for nodes, in 1/256 level; low for a pixel's own channels.
-constexpr Shuffle ChannelValues(int first, int place) {
+// A pair of nodes read from its `first` byte, as the pairs R0 R1, G0 G1, B0 B1 and two
+// bytes of no use (their weights are 0).
+constexpr Shuffle NodePairs(int first) {
   Shuffle s{};
   for (int lane = 0; lane < 2; ++lane) {
+    for (int c = 0; c < 3; ++c) {
+      s.bytes[8 * lane + 2 * c] = static_cast<uint8_t>(8 * lane + first + c);
+      s.bytes[8 * lane + 2 * c + 1] = static_cast<uint8_t>(8 * lane + first + 3 + c);
+    }
+    s.bytes[8 * lane + 6] = static_cast<uint8_t>(8 * lane + (first + 6) % 8);
+    s.bytes[8 * lane + 7] = static_cast<uint8_t>(8 * lane + (first + 7) % 8);
+  }
+  return Repeated(s);
+}
+
+// The two bytes at `byte` of each pixel of a half (its block's pixels 2 * half and
+// 2 * half + 1), in the first `values` 16-bit lanes of the pixel's 64-bit lane, zero in the
+// others.
+constexpr Shuffle Spread(int half, int byte, int values) {
+  Shuffle s{};
+  for (int lane = 0; lane < 2; ++lane) {
+    const int pixel = 2 * half + lane;
     for (int i = 0; i < 4; ++i) {
-      s.bytes[8 * lane + 2 * i + place] =
-          kLaneChannel[i] < 0 ? kZ : static_cast<uint8_t>(8 * lane + first + kLaneChannel[i]);
-      s.bytes[8 * lane + 2 * i + 1 - place] = kZ;
+      s.bytes[8 * lane + 2 * i] = i < values ? static_cast<uint8_t>(4 * pixel + byte) : kZ;
+      s.bytes[8 * lane + 2 * i + 1] = i < values ? static_cast<uint8_t>(4 * pixel + byte + 1) : kZ;
     }
   }
-  return s;
+  return Repeated(s);
 }
 
-// From each 64-bit lane's R, B, G (16-bit values, the byte at `byte` of each), the pixel's
-// bytes R, G, B, 0 in the lane's low (`half` 0) or high (4) 32 bits, zero in the other.
-constexpr Shuffle PixelBytes(int byte, int half) {
+// The low bytes of a half's 16-bit values at its pixels' places in the block.
+constexpr Shuffle LowBytes(int half) {
   Shuffle s{};
-  for (int lane = 0; lane < 2; ++lane) {
-    for (int i = 0; i < 8; ++i) {
-      const int c = i >= half && i < half + 4 ? kLaneChannel[i - half] : -1;
-      s.bytes[8 * lane + i] = c < 0 ? kZ : static_cast<uint8_t>(8 * lane + 2 * c + byte);
-    }
-  }
-  return s;
+  for (int i = 0; i < 16; ++i) s.bytes[i] = i / 8 == half ? static_cast<uint8_t>(2 * (i % 8)) : kZ;
+  return Repeated(s);
 }
 
-constexpr Shuffle kEvenLow = Spread(0, 0), kEvenHigh = Spread(0, 2), kOddLow = Spread(4, 0), kOddHigh = Spread(4, 2);
-// Read at a pair's first byte: the pair's nodes at bytes 0 and 3; read 2 bytes early (the
-// pair that may end at the lattice's last byte), at 2 and 5.
-constexpr Shuffle kFirstNode = ChannelValues(0, 1), kSecondNode = ChannelValues(3, 1);
-constexpr Shuffle kFirstNodeEarly = ChannelValues(2, 1), kSecondNodeEarly = ChannelValues(5, 1);
-// The even and odd pixels' levels, the high bytes of sums (x + 128, the level rounded half
-// up, or the blend's sum before its shift), to pixel bytes; their own channels.
-constexpr Shuffle kEvenSums = PixelBytes(1, 0), kOddSums = PixelBytes(1, 4);
-constexpr Shuffle kEvenOwn = ChannelValues(0, 0), kOddOwn = ChannelValues(4, 0);
+// Read at a pair's first byte, or 2 bytes early (the pair that may end at the lattice's
+// last byte).
+constexpr Shuffle kNodePairs = NodePairs(0), kNodePairsEarly = NodePairs(2);
+// Per half: the blue weights' bytes 255 - wb, wb (bytes 2 and 3 of their source) for the
+// three channels' pairs; a weight towards the node above (a 16-bit value at byte 0) in
+// every lane.
+constexpr Shuffle kBlueWeights[2] = {Spread(0, 2, 3), Spread(1, 2, 3)};
+constexpr Shuffle kTowardSpread[2] = {Spread(0, 0, 4), Spread(1, 0, 4)};
+constexpr Shuffle kLowBytes[2] = {LowBytes(0), LowBytes(1)};
 
-HWY_INLINE PairVec Shuffled(PairVec v, const Shuffle& shuffle) {
+template <class V>
+HWY_INLINE V Shuffled(V v, const Shuffle& shuffle) {
+  const hn::DFromV<V> d;
   const ByteTag d8;
-  return hn::BitCast(PairTag(), hn::TableLookupBytesOr0(hn::BitCast(d8, v), hn::LoadDup128(d8, shuffle.bytes)));
+#if HWY_MAX_BYTES <= 32
+  const auto indices = hn::Load(d8, shuffle.bytes);
+#else
+  const auto indices = hn::LoadDup128(d8, shuffle.bytes);
+#endif
+  return hn::BitCast(d, hn::TableLookupBytesOr0(hn::BitCast(d8, v), indices));
 }
 
-// lattice_step_256 in every 16-bit lane: `toward` the weights in 65535ths towards b,
-// `from` their complements.
-HWY_INLINE PairVec Step(PairVec a, PairVec b, PairVec toward, PairVec from) {
-  return hn::Add(hn::MulHigh(a, from), hn::MulHigh(b, toward));
+// v as a register of unknown value: GCC spells a multiply by a constant as shifts and
+// adds, four instructions for the one.
+template <class V>
+HWY_INLINE V Opaque(V v) {
+#if HWY_ARCH_X86 && defined(__GNUC__)
+  asm("" : "+x"(v.raw));
+#endif
+  return v;
 }
 
-// An axis' weights towards the node above, in 65535ths (257 * w, which is 257 * v * 63 +
-// below modulo 2^16, as 65535 * below is -below), in RedBlueOf / GreenAlphaOf lanes.
-HWY_INLINE PairVec TowardAbove(PairVec levels, PairVec below) {
-  return hn::Add(hn::Mul(ScaledLevel(levels), hn::Set(PairTag(), 257)), below);
+// Unsigned weight bytes by signed node bytes, each pair of products summed in a 16-bit lane
+// (no sum here leaves the 16-bit range, so that saturating and wrapping agree).
+HWY_INLINE ValueVec WeightedPairs(ByteVec weights, ByteVec nodes) {
+#if HWY_TARGET == HWY_AVX2
+  return ValueVec{_mm256_maddubs_epi16(weights.raw, nodes.raw)};
+#elif HWY_TARGET == HWY_SSE4 || HWY_TARGET == HWY_SSSE3
+  return ValueVec{_mm_maddubs_epi16(weights.raw, nodes.raw)};
+#else
+  const ValueTag d16;
+  const hn::RebindToUnsigned<ValueTag> du16;
+  const auto w = hn::BitCast(du16, weights);
+  const ValueVec n = hn::BitCast(d16, nodes);
+  const ValueVec low =
+      hn::Mul(hn::BitCast(d16, hn::And(w, hn::Set(du16, 0xFF))), hn::ShiftRight<8>(hn::ShiftLeft<8>(n)));
+  return hn::Add(low, hn::Mul(hn::BitCast(d16, hn::ShiftRight<8>(w)), hn::ShiftRight<8>(n)));
+#endif
 }
 
-// The complement 65535 - w of spread weights w.
-HWY_INLINE PairVec From(PairVec toward) { return hn::Xor(toward, hn::Set(PairTag(), 0xFFFF)); }
+// The two halves' levels less 128, saturated to bytes, each at its pixels' places.
+HWY_INLINE ByteVec PackedLevels(ValueVec first, ValueVec second) {
+#if HWY_TARGET == HWY_AVX2
+  return ByteVec{_mm256_packs_epi16(first.raw, second.raw)};
+#elif HWY_TARGET == HWY_SSE4 || HWY_TARGET == HWY_SSSE3
+  return ByteVec{_mm_packs_epi16(first.raw, second.raw)};
+#else
+  const ValueTag d16;
+  const auto clamped = [&](ValueVec v) { return hn::Min(hn::Max(v, hn::Set(d16, -128)), hn::Set(d16, 127)); };
+  return hn::BitCast(ByteTag(),
+                     hn::Or(Shuffled(clamped(first), kLowBytes[0]), Shuffled(clamped(second), kLowBytes[1])));
+#endif
+}
 
-// A group's pixels take two vectors of one 64-bit lane a pixel: lane i of the even one is
-// pixel 2i, of the odd one pixel 2i + 1. Each steps along blue in its four pairs of nodes,
-// then along green and red; the even pixels first, then the odd, which keeps the live
-// vectors within the registers.
+// A group's pixels take two vectors of one 64-bit lane a pixel (the halves): the first two
+// pixels of each 128-bit block and its last two, in the lanes R, G, B and a zero. Each
+// half steps along blue in its four pairs of nodes, then along green and red; the first
+// half first, then the second, which keeps the live vectors within the registers.
 class TrilinearPixels {
  public:
-  explicit TrilinearPixels(const uint8_t* latticeBytes) : lattice(latticeBytes) {}
+  TrilinearPixels(const uint8_t* latticeBytes, int32_t k)
+      : lattice(latticeBytes),
+        greenScale(static_cast<int16_t>((kLatticeGreenScale * k) >> 8)),
+        ownWeight(static_cast<int16_t>((kLatticeOwnScale * (256 - k)) >> 8)) {}
 
   template <class WithBlend>
-  HWY_INLINE PixelVec operator()(PixelVec p, WithBlend, int32_t k) const {
-    const PairVec redBlueLevels = RedBlueOf(p), greenLevels = GreenAlphaOf(p);
-    PairVec redBlueBelow, greenBelow, unused;
-    AxisStepsOf(redBlueLevels, redBlueBelow, unused);
-    AxisStepsOf(greenLevels, greenBelow, unused);
-    const PairVec redBlue = TowardAbove(redBlueLevels, redBlueBelow);
-    const PairVec green = TowardAbove(greenLevels, greenBelow);
-    const NodeVec below = hn::BitCast(NodeTag(), NodeOffset(redBlueBelow, greenBelow));
-    const NodeTag d64;
-    const OffsetVec evenBelow = hn::BitCast(OffsetTag(), hn::And(below, hn::Set(d64, uint64_t{0xFFFFFFFFu})));
-    const OffsetVec oddBelow = hn::BitCast(OffsetTag(), hn::ShiftRight<32>(below));
-    const PairVec own = hn::BitCast(PairTag(), p);
-    const PixelVec even = PixelsOf(
-        Looked<WithBlend::value>(
-            Sums(evenBelow, Shuffled(redBlue, kEvenLow), Shuffled(green, kEvenLow), Shuffled(redBlue, kEvenHigh)), own,
-            kEvenOwn, k),
-        kEvenSums);
-    const PixelVec odd = PixelsOf(Looked<WithBlend::value>(Sums(oddBelow, Shuffled(redBlue, kOddLow),
-                                                                Shuffled(green, kOddLow), Shuffled(redBlue, kOddHigh)),
-                                                           own, kOddOwn, k),
-                                  kOddSums);
-    return hn::Or(hn::Or(even, odd), hn::And(p, hn::Set(PixelTag(), 0xFF000000u)));
+  HWY_INLINE PixelVec operator()(PixelVec p, WithBlend, int32_t) const {
+    const PairTag dw;
+    const ByteTag d8;
+    const PairVec redBlue = RedBlueOf(p), greenAlpha = GreenAlphaOf(p);
+    const PairVec factor = Opaque(hn::Set(dw, static_cast<uint16_t>(kLatticeAxisFactor)));
+    const PairVec redBlueBelow = hn::MulHigh(redBlue, factor), greenBelow = hn::MulHigh(greenAlpha, factor);
+    // 257 * w, whose bytes are both w.
+    const PairVec redBlueToward = hn::Add(hn::Mul(redBlue, factor), redBlueBelow);
+    const PairVec greenToward = hn::Add(hn::Mul(greenAlpha, factor), greenBelow);
+    const Axes axes = {
+        NodeOffset(redBlueBelow, greenBelow),
+        hn::Xor(hn::BitCast(d8, redBlueToward), hn::BitCast(d8, hn::Set(PixelTag(), 0x00FF0000u))),
+        hn::MulHigh(greenToward,
+                    hn::Set(dw, static_cast<uint16_t>(WithBlend::value ? greenScale : kLatticeGreenScale))),
+        hn::ShiftRight<1>(redBlueToward)};
+    const ByteVec own = hn::Xor(hn::BitCast(d8, p), hn::Set(d8, 0x80));
+    const ByteVec levels = PackedLevels(Half<0, WithBlend::value>(axes, own), Half<1, WithBlend::value>(axes, own));
+    const auto alpha = hn::MaskFromVec(hn::BitCast(d8, hn::Set(PixelTag(), 0xFF000000u)));
+    return hn::BitCast(PixelTag(), hn::IfThenElse(alpha, hn::BitCast(d8, p), hn::Xor(levels, hn::Set(d8, 0x80))));
   }
 
  private:
-  // x + 128: the level rounded half up is then the high byte of each 16-bit value.
-  static HWY_INLINE PairVec Rounding(PairVec sums) { return hn::Add(sums, hn::Set(PairTag(), 128)); }
+  // Per pixel: the byte offset of the node below; bytes 2 and 3 the blue weights 255 - wb
+  // and wb; the green weight (scaled) and the red one towards the node above in the low
+  // 16-bit lane.
+  struct Axes {
+    PixelVec below;
+    ByteVec blueWeights;
+    PairVec greenToward;
+    PairVec redToward;
+  };
 
-  // The sums rounded, x + 128, or with kBlend the rounded level blended with the pixels'
-  // own channels (`own` through `ownShuffle`), looked * k + own * (256 - k): either way the
-  // high byte of each 16-bit value is the result.
-  template <bool kBlend>
-  static HWY_INLINE PairVec Looked(PairVec sums, PairVec own, const Shuffle& ownShuffle, int32_t k) {
-    const PairVec rounded = Rounding(sums);
-    return kBlend ? BlendSums(hn::ShiftRight<8>(rounded), Shuffled(own, ownShuffle), k) : rounded;
-  }
-
-  static HWY_INLINE PixelVec PixelsOf(PairVec v, const Shuffle& shuffle) {
-    return hn::BitCast(PixelTag(), Shuffled(v, shuffle));
-  }
-
-  HWY_INLINE PairVec Sums(OffsetVec below, PairVec red, PairVec green, PairVec blue) const {
+  // One half's levels less 128, blended with the pixels' own channels (less 128, `own`)
+  // when kBlend, as 16-bit values.
+  template <int kHalf, bool kBlend>
+  HWY_INLINE ValueVec Half(const Axes& axes, ByteVec own) const {
+    const ValueTag dv;
+    const hn::Repartition<uint32_t, PixelTag> d32;
+    const OffsetVec below = hn::BitCast(OffsetTag(), kHalf == 0 ? hn::InterleaveLower(d32, axes.below, hn::Zero(d32))
+                                                                : hn::InterleaveUpper(d32, axes.below, hn::Zero(d32)));
+    const ByteVec blue = Shuffled(axes.blueWeights, kBlueWeights[kHalf]);
+    const ValueVec tg = hn::BitCast(dv, Shuffled(axes.greenToward, kTowardSpread[kHalf]));
+    // greenScale - tg: at k = 256 (2^14 - 1) - tg, which an exclusive or gives from memory.
+    const ValueVec fg = kBlend ? hn::Sub(hn::Set(dv, greenScale), tg) : hn::Xor(tg, hn::Set(dv, kLatticeGreenScale));
+    const ValueVec tr = hn::BitCast(dv, Shuffled(axes.redToward, kTowardSpread[kHalf]));
     constexpr uint32_t kGreen = kLatticeGreenStride, kRed = kLatticeRedStride;
-    const PairVec fromBlue = From(blue), fromGreen = From(green);
-    const PairVec low = Step(AlongBlue(below, 0, blue, fromBlue, false),
-                             AlongBlue(below, kGreen, blue, fromBlue, false), green, fromGreen);
-    const PairVec high = Step(AlongBlue(below, kRed, blue, fromBlue, false),
-                              AlongBlue(below, kRed + kGreen, blue, fromBlue, true), green, fromGreen);
-    return Step(low, high, red, From(red));
+    const ValueVec low = hn::Add(hn::MulFixedPoint15(AlongBlue(below, 0, blue, false), fg),
+                                 hn::MulFixedPoint15(AlongBlue(below, kGreen, blue, false), tg));
+    const ValueVec high = hn::Add(hn::MulFixedPoint15(AlongBlue(below, kRed, blue, false), fg),
+                                  hn::MulFixedPoint15(AlongBlue(below, kRed + kGreen, blue, true), tg));
+    ValueVec x = hn::Add(low, hn::MulFixedPoint15(hn::Sub(high, low), tr));
+    if (kBlend) {
+      const ByteTag d8;
+      const ByteVec ownHigh =
+          kHalf == 0 ? hn::InterleaveLower(d8, hn::Zero(d8), own) : hn::InterleaveUpper(d8, hn::Zero(d8), own);
+      x = hn::Add(x, hn::MulFixedPoint15(hn::BitCast(dv, ownHigh), hn::Set(dv, ownWeight)));
+    }
+    return hn::MulFixedPoint15(x, hn::Set(dv, 257));
   }
 
-  // The pair at `displacement` bytes from each pixel's node below; `early` for the pair that
-  // may hold the lattice's last node, read from 2 bytes before, so that no read passes its end.
-  HWY_INLINE PairVec AlongBlue(OffsetVec below, uint32_t displacement, PairVec toward, PairVec from, bool early) const {
+  // The pair at `displacement` bytes from each pixel's node below, stepped along blue in
+  // 255ths of a level less 128; `early` for the pair that may hold the lattice's last node,
+  // read from 2 bytes before, so that no read passes its end.
+  HWY_INLINE ValueVec AlongBlue(OffsetVec below, uint32_t displacement, ByteVec weights, bool early) const {
+    const ByteTag d8;
     const uint64_t* base = reinterpret_cast<const uint64_t*>(lattice + displacement - (early ? 2 : 0));
-    const PairVec pair = hn::BitCast(PairTag(), hn::GatherOffset(NodeTag(), base, below));
-    return Step(Shuffled(pair, early ? kFirstNodeEarly : kFirstNode),
-                Shuffled(pair, early ? kSecondNodeEarly : kSecondNode), toward, from);
+    const ByteVec nodes = hn::Xor(hn::BitCast(d8, hn::GatherOffset(NodeTag(), base, below)), hn::Set(d8, 0x80));
+    return WeightedPairs(weights, Shuffled(nodes, early ? kNodePairsEarly : kNodePairs));
   }
 
   const uint8_t* lattice;
+  const int16_t greenScale;
+  const int16_t ownWeight;
 };
 
 HWY_FLATTEN void TrilinearRun(const uint8_t* lattice, const uint8_t* src, uint8_t* dst, size_t count, int32_t k) {
-  LatticeRunOf(src, dst, count, k, TrilinearPixels(lattice));
+  LatticeRunOf(src, dst, count, k, TrilinearPixels(lattice, k));
 }
 
 #endif

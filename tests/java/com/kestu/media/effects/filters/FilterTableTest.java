@@ -47,6 +47,22 @@ class FilterTableTest {
     return expected;
   }
 
+  /**
+   * Each channel within half a level (and the lattice kernel's rounding) of entry * s + channel * (1 - s),
+   * s = truncate(strength * 256) / 256: a tie may round either way.
+   */
+  private static void assertBlend(byte[] source, int[] entry, float strength, byte[] actual) {
+    double s = (int) (strength * 256) / 256.0;
+    assertEquals(source.length, actual.length);
+    for (int i = 0; i < source.length; i += 4) {
+      for (int c = 0; c < 3; c++) {
+        double exact = entry[c] * s + (source[i + c] & 0xff) * (1 - s);
+        assertTrue(Math.abs((actual[i + c] & 0xff) - exact) <= 0.5 + 9.0 / 256, "byte " + (i + c));
+      }
+      assertEquals(source[i + 3], actual[i + 3], "alpha " + i);
+    }
+  }
+
   @Test
   void stepCountsWithoutLatticeGiveNoTable() {
     long table = FilterTable.nativeFilterTableCreate(64, 64, 64);
@@ -76,7 +92,7 @@ class FilterTableTest {
     Fixtures.assertLocks(
         1, 1, () -> FilterTable.nativeFilterTableLoad(table, constantLattice(LATTICE_WIDTH, 64), LATTICE_WIDTH, 64));
     try {
-      assertArrayEquals(expectedBlend(Fixtures.bytesOf(source), COLOUR, strength), filtered(table, strength, source));
+      assertBlend(Fixtures.bytesOf(source), COLOUR, strength, filtered(table, strength, source));
     } finally {
       FilterTable.nativeFilterTableRelease(table);
     }
