@@ -177,42 +177,37 @@ class TrilinearPixels {
     // 257 * w, whose bytes are both w.
     const PairVec redBlueToward = hn::Add(hn::Mul(redBlue, factor), redBlueBelow);
     const PairVec greenToward = hn::Add(hn::Mul(greenAlpha, factor), greenBelow);
-    const Axes axes = {
-        NodeOffset(redBlueBelow, greenBelow),
-        hn::Xor(hn::BitCast(d8, redBlueToward), hn::BitCast(d8, hn::Set(PixelTag(), 0x00FF0000u))),
-        hn::MulHigh(greenToward,
-                    hn::Set(dw, static_cast<uint16_t>(WithBlend::value ? greenScale : kLatticeGreenScale))),
-        hn::ShiftRight<1>(redBlueToward)};
+    const PixelVec below = NodeOffset(redBlueBelow, greenBelow);
+    const ByteVec blueWeights =
+        hn::Xor(hn::BitCast(d8, redBlueToward), hn::BitCast(d8, hn::Set(PixelTag(), 0x00FF0000u)));
+    const PairVec greenWeight = hn::MulHigh(
+        greenToward, hn::Set(dw, static_cast<uint16_t>(WithBlend::value ? greenScale : kLatticeGreenScale)));
+    const PairVec redWeight = hn::ShiftRight<1>(redBlueToward);
     const ByteVec own = hn::Xor(hn::BitCast(d8, p), hn::Set(d8, 0x80));
-    const ByteVec levels = PackedLevels(Half<0, WithBlend::value>(axes, own), Half<1, WithBlend::value>(axes, own));
+    const ValueVec first = Half<0, WithBlend::value>(below, blueWeights, greenWeight, redWeight, own);
+    const ValueVec second = Half<1, WithBlend::value>(below, blueWeights, greenWeight, redWeight, own);
+    const ByteVec levels = PackedLevels(first, second);
     const auto alpha = hn::MaskFromVec(hn::BitCast(d8, hn::Set(PixelTag(), 0xFF000000u)));
     return hn::BitCast(PixelTag(), hn::IfThenElse(alpha, hn::BitCast(d8, p), hn::Xor(levels, hn::Set(d8, 0x80))));
   }
 
  private:
-  // Per pixel: the byte offset of the node below; bytes 2 and 3 the blue weights 255 - wb
-  // and wb; the green weight (scaled) and the red one towards the node above in the low
-  // 16-bit lane.
-  struct Axes {
-    PixelVec below;
-    ByteVec blueWeights;
-    PairVec greenToward;
-    PairVec redToward;
-  };
-
   // One half's levels less 128, blended with the pixels' own channels (less 128, `own`)
-  // when kBlend, as 16-bit values.
+  // when kBlend, as 16-bit values. Per pixel: the byte offset of the node below; in bytes 2
+  // and 3 the blue weights 255 - wb and wb; in the low 16-bit lane the green weight (scaled)
+  // and the red one towards the node above. (Parameters: SVE vectors cannot be members.)
   template <int kHalf, bool kBlend>
-  HWY_INLINE ValueVec Half(const Axes& axes, ByteVec own) const {
+  HWY_INLINE ValueVec Half(PixelVec belowNode, ByteVec blueWeights, PairVec greenWeight, PairVec redWeight,
+                           ByteVec own) const {
     const ValueTag dv;
     const hn::Repartition<uint32_t, PixelTag> d32;
-    const OffsetVec below = hn::BitCast(OffsetTag(), kHalf == 0 ? hn::InterleaveLower(d32, axes.below, hn::Zero(d32))
-                                                                : hn::InterleaveUpper(d32, axes.below, hn::Zero(d32)));
-    const ByteVec blue = Shuffled(axes.blueWeights, kBlueWeights[kHalf]);
-    const ValueVec tg = hn::BitCast(dv, Shuffled(axes.greenToward, kTowardSpread[kHalf]));
+    const OffsetVec below = hn::BitCast(OffsetTag(), kHalf == 0 ? hn::InterleaveLower(d32, belowNode, hn::Zero(d32))
+                                                                : hn::InterleaveUpper(d32, belowNode, hn::Zero(d32)));
+    const ByteVec blue = Shuffled(blueWeights, kBlueWeights[kHalf]);
+    const ValueVec tg = hn::BitCast(dv, Shuffled(greenWeight, kTowardSpread[kHalf]));
     // greenScale - tg: at k = 256 (2^14 - 1) - tg, which an exclusive or gives from memory.
     const ValueVec fg = kBlend ? hn::Sub(hn::Set(dv, greenScale), tg) : hn::Xor(tg, hn::Set(dv, kLatticeGreenScale));
-    const ValueVec tr = hn::BitCast(dv, Shuffled(axes.redToward, kTowardSpread[kHalf]));
+    const ValueVec tr = hn::BitCast(dv, Shuffled(redWeight, kTowardSpread[kHalf]));
     constexpr uint32_t kGreen = kLatticeGreenStride, kRed = kLatticeRedStride;
     const ValueVec low = hn::Add(hn::MulFixedPoint15(AlongBlue(below, 0, blue, false), fg),
                                  hn::MulFixedPoint15(AlongBlue(below, kGreen, blue, false), tg));
