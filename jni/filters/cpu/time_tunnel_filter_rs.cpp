@@ -199,8 +199,9 @@ bool TimeTunnelFilterRS::mapOnBands(const Frame& frame, int centerX, int centerY
   // Bands of rows with equal shares of the work, each with its writes to the rim apart,
   // as few as the memory for them allows.
   const int64_t rimPixels = rim.size();
-  const int64_t affordable = rimPixels == 0 ? kBandsPerThread * CpuWorkers::kMaximumThreads
-                                            : std::max<int64_t>(pixels, kLeastWriteMemory) / rimPixels;
+  const int64_t affordable = rimPixels == 0
+                                 ? kBandsPerThread * CpuWorkers::kMaximumThreads
+                                 : std::max<int64_t>(pixels / kPixelsPerWrite, kLeastWriteMemory) / rimPixels;
   const int bands = static_cast<int>(std::min<int64_t>({int64_t{bandThreads()} * kBandsPerThread, affordable, height}));
   if (bands < 2) return false;
   std::unique_ptr<StayingRun[]> staying(new (std::nothrow) StayingRun[static_cast<size_t>(height)]);

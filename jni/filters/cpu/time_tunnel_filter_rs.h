@@ -38,10 +38,12 @@ class RE_EXPORT TimeTunnelFilterRS : public ImageFilterRS {
   void release() override;
 
  private:
-  // Bands of rows of equal shares of the work, a few per thread, so that a thread held up
-  // elsewhere delays little.
-  static constexpr int kBandsPerThread = 4;
-  // The rim entries all bands may keep, at least, beyond one per pixel of the image.
+  // Bands of rows of equal shares of the work, several per thread, so that a thread held up
+  // elsewhere delays little; each band keeps an entry of 8 bytes for every rim pixel.
+  static constexpr int kBandsPerThread = 8;
+  // The rim entries all bands together may keep: one for every kPixelsPerWrite pixels of
+  // the image (8 bytes for 16: half the image's bytes), and at least kLeastWriteMemory.
+  static constexpr int64_t kPixelsPerWrite = 4;
   static constexpr int64_t kLeastWriteMemory = int64_t{1} << 20;
   static constexpr int kExactInFloat = 1 << 24;
 
