@@ -131,30 +131,33 @@ void split_rows(const StayingRun* staying, int width, int height, int bands, int
   while (band <= bands) firstRows[band++] = height;
 }
 
-// A band's last write to a rim pixel: the index of the source pixel written in the low half,
-// the run's stamp in the high half (older stamps are writes of earlier runs).
-inline uint64_t stamped(uint32_t sourcePixel, uint32_t stamp) { return uint64_t{stamp} << 32 | sourcePixel; }
+// A band's last write to a rim pixel: the pixel's bytes in the low half, the run's stamp in
+// the high half (older stamps are writes of earlier runs).
+inline uint64_t stamped(const unsigned char* sourcePixel, uint32_t stamp) {
+  uint32_t bytes;
+  __builtin_memcpy(&bytes, sourcePixel, 4);
+  return uint64_t{stamp} << 32 | bytes;
+}
 
 // What the plain scan does over rows firstRow .. endRow - 1, with the writes to rim pixels
 // kept in `writes` (one entry per rim pixel) instead of the target: there only the last of a
-// pixel's writes and staying copy in scan order remains, as the index of the source pixel it
-// would copy, so that the moving pixels' bytes are read only where they end up. The staying
-// pixels are copied into the target. False when a write lands off the rim. The tunnel is a
-// copy of its own, and the pointers are by value, which the stores cannot alias.
+// pixel's writes and staying copy in scan order remains. The staying pixels are copied into
+// the target. False when a write lands off the rim. The tunnel is a copy of its own, and the
+// pointers are by value, which the stores cannot alias.
 bool map_band(const unsigned char* source, unsigned char* target, const Tunnel tunnel, const TunnelRim& rim,
               const StayingRun* const staying, uint64_t* const writes, const uint32_t stamp, int firstRow, int endRow,
               bool stream) {
   const int width = tunnel.width;
   bool onRim = true;
   for (int y = firstRow; y < endRow; ++y) {
-    const uint32_t rowStart = static_cast<uint32_t>(int64_t{y} * width);
+    const unsigned char* const sourceRow = pixel_at(source, width, 0, y);
     const auto write = [&](int x, int tx, int ty) {
       const int64_t number = rim.index(tx, ty);
       if (number < 0) {
         onRim = false;
         return;
       }
-      writes[number] = stamped(rowStart + static_cast<uint32_t>(x), stamp);
+      writes[number] = stamped(sourceRow + x * 4, stamp);
     };
     const StayingRun run = staying[y];
     if (run.first > run.last) {
@@ -163,10 +166,9 @@ bool map_band(const unsigned char* source, unsigned char* target, const Tunnel t
     }
     // In scan order: the moving pixels left of those that stay, which stay, right of them.
     tunnel.scanMovingRow(y, 0, run.first, write);
-    copy_pixels(pixel_at(target, width, run.first, y), pixel_at(source, width, run.first, y), run.last - run.first + 1,
-                stream);
+    copy_pixels(pixel_at(target, width, run.first, y), sourceRow + run.first * 4, run.last - run.first + 1, stream);
     rim.forEachOnRow(y, [&](int x, int64_t number) {
-      if (x >= run.first && x <= run.last) writes[number] = stamped(rowStart + static_cast<uint32_t>(x), stamp);
+      if (x >= run.first && x <= run.last) writes[number] = stamped(sourceRow + x * 4, stamp);
     });
     tunnel.scanMovingRow(y, run.last + 1, width, write);
   }
@@ -191,8 +193,8 @@ bool TimeTunnelFilterRS::mapOnBands(const Frame& frame, int centerX, int centerY
   if (bandThreads() < 2 || frame.src == frame.dst) return false;
   const int width = frame.width, height = frame.height;
   const int64_t pixels = pixel_count(width, height);
-  // Rim entries name source pixels in 32 bits; positions are exact in float below 2^24.
-  if (pixels < 2 || pixels > UINT32_MAX || std::max(width, height) >= kExactInFloat) return false;
+  // Positions are exact in float below 2^24.
+  if (pixels < 2 || std::max(width, height) >= kExactInFloat) return false;
   if (buffers_overlap(frame.src, frame.dst, pixels * 4)) return false;
   const Tunnel tunnel(width, height, centerX, centerY, radiusSquared);
   if (!tunnel.buildRim(&rim)) return false;
@@ -248,7 +250,8 @@ bool TimeTunnelFilterRS::mapOnBands(const Frame& frame, int centerX, int centerY
         for (int band = last; band >= first; --band) {
           const uint64_t entry = writes[int64_t{band} * rimPixels + number];
           if (entry >> 32 != stamp) continue;
-          copy_pixel(pixel_at(frame.dst, width, x, y), frame.src + int64_t{static_cast<uint32_t>(entry)} * 4);
+          const uint32_t bytes = static_cast<uint32_t>(entry);
+          __builtin_memcpy(pixel_at(frame.dst, width, x, y), &bytes, 4);
           break;
         }
       });
