@@ -4,7 +4,9 @@
 // "interpolation" mode (and trilinear at strength 0.5) and point_table on 4096 x 4096
 // (memory-bound) and 1920 x 1080 (cache-resident) RGBA images, smooth and random (a
 // random image defeats the caches on the 786,432-byte lattice), against a memcpy of the
-// same bytes and a frozen plain 256-entry table loop.
+// same bytes and a frozen plain 256-entry table loop. "random_red_half" is the random
+// image with red below 128, whose pixels read 33 of the 64 red planes (405,504 bytes,
+// within a 512 KB L2): how much of the random image's cost is the lattice not fitting L2.
 // GL: FilterTableGL in each mode against the pass-through "NoneFilter" on the same
 // targets, each draw finished with glFinish (llvmpipe uses every core unless
 // LP_NUM_THREADS says otherwise).
@@ -31,8 +33,19 @@ namespace {
 
 using bench::Size;
 
+enum class Image { kSmooth, kRandom, kRandomRedHalf };
+
+std::vector<uint8_t> image_of(Image image, Size size) {
+  if (image == Image::kSmooth) return bench::smooth_image(size);
+  std::vector<uint8_t> pixels = bench::random_opaque_image(size);
+  if (image == Image::kRandomRedHalf) {
+    for (size_t i = 0; i < pixels.size(); i += 4) pixels[i] &= 0x7F;
+  }
+  return pixels;
+}
+
 std::vector<uint8_t> image_of(bool random, Size size) {
-  return random ? bench::random_opaque_image(size) : bench::smooth_image(size);
+  return image_of(random ? Image::kRandom : Image::kSmooth, size);
 }
 
 void count(benchmark::State& state, Size size) { bench::set_counters(state, size, bench::kBytesReadAndWritten); }
@@ -75,8 +88,8 @@ struct Mode {
 };
 constexpr Mode kModes[] = {{"trilinear", 0}, {"tetrahedral", 1}, {"nearest", 2}};
 
-void cpu_filter_table(benchmark::State& state, Size size, bool random, float strength, int mode) {
-  std::vector<uint8_t> src = image_of(random, size);
+void cpu_filter_table(benchmark::State& state, Size size, Image image, float strength, int mode) {
+  std::vector<uint8_t> src = image_of(image, size);
   std::vector<uint8_t> dst(src.size());
   FilterTable table(64, 64, 64);
   table.calculateTable(1);
@@ -155,13 +168,15 @@ bool register_lattice_benchmarks() {
     add("Lattice/table_loop" + at, cpu_table_loop, size);
     for (const bool random : {false, true}) {
       const std::string image = random ? "/random" : "/smooth";
+      const Image kind = random ? Image::kRandom : Image::kSmooth;
       for (const Mode& mode : kModes) {
-        add(std::string("Lattice/FilterTableRS/") + mode.name + image + at, cpu_filter_table, size, random, 1.0f,
+        add(std::string("Lattice/FilterTableRS/") + mode.name + image + at, cpu_filter_table, size, kind, 1.0f,
             mode.value);
       }
-      add("Lattice/FilterTableRS_half/trilinear" + image + at, cpu_filter_table, size, random, 0.5f, 0);
+      add("Lattice/FilterTableRS_half/trilinear" + image + at, cpu_filter_table, size, kind, 0.5f, 0);
       add("Lattice/point_table" + image + at, cpu_point_table, size, random);
     }
+    add("Lattice/FilterTableRS/trilinear/random_red_half" + at, cpu_filter_table, size, Image::kRandomRedHalf, 1.0f, 0);
     add("GlLattice/NoneFilter" + at, gl_draw, std::string("NoneFilter"), size, false, 0);
     for (const Mode& mode : kModes) {
       for (const bool random : {false, true}) {
