@@ -85,6 +85,13 @@ constexpr Shuffle Spread(int half, int byte, int values) {
   return Repeated(s);
 }
 
+// Each pixel of a half as the low 32 bits of its 64-bit lane.
+constexpr Shuffle Widened(int half) {
+  Shuffle s{};
+  for (int i = 0; i < 16; ++i) s.bytes[i] = i % 8 < 4 ? static_cast<uint8_t>(4 * (2 * half + i / 8) + i % 8) : kZ;
+  return Repeated(s);
+}
+
 // The low bytes of a half's 16-bit values at its pixels' places in the block.
 constexpr Shuffle LowBytes(int half) {
   Shuffle s{};
@@ -96,11 +103,16 @@ constexpr Shuffle LowBytes(int half) {
 // last byte).
 constexpr Shuffle kNodePairs = NodePairs(0), kNodePairsEarly = NodePairs(2);
 // Per half: the blue weights' bytes 255 - wb, wb (bytes 2 and 3 of their source) for the
-// three channels' pairs; a weight towards the node above (a 16-bit value at byte 0) in
-// every lane.
+// three channels' pairs; the green weight (a 16-bit value at byte 0) and the red one (at
+// byte 2) in every lane.
 constexpr Shuffle kBlueWeights[2] = {Spread(0, 2, 3), Spread(1, 2, 3)};
-constexpr Shuffle kTowardSpread[2] = {Spread(0, 0, 4), Spread(1, 0, 4)};
+constexpr Shuffle kGreenSpread[2] = {Spread(0, 0, 4), Spread(1, 0, 4)};
+constexpr Shuffle kRedSpread[2] = {Spread(0, 2, 4), Spread(1, 2, 4)};
+// Each pixel's G and R as 16-bit values.
+constexpr Shuffle kGreenRed = Repeated({{1, kZ, 0, kZ, 5, kZ, 4, kZ, 9, kZ, 8, kZ, 13, kZ, 12, kZ}});
 constexpr Shuffle kLowBytes[2] = {LowBytes(0), LowBytes(1)};
+// Per half: its pixels' 32-bit node offsets as 64-bit lanes.
+constexpr Shuffle kOffsetWidened[2] = {Widened(0), Widened(1)};
 
 template <class V>
 HWY_INLINE V Shuffled(V v, const Shuffle& shuffle) {
@@ -171,21 +183,22 @@ class TrilinearPixels {
   HWY_INLINE PixelVec operator()(PixelVec p, WithBlend, int32_t) const {
     const PairTag dw;
     const ByteTag d8;
-    const PairVec redBlue = RedBlueOf(p), greenAlpha = GreenAlphaOf(p);
+    // R and B, and G and R: the weights along green and red come from one multiply.
+    const PairVec redBlue = RedBlueOf(p), greenRed = hn::BitCast(dw, Shuffled(p, kGreenRed));
     const PairVec factor = Opaque(hn::Set(dw, static_cast<uint16_t>(kLatticeAxisFactor)));
-    const PairVec redBlueBelow = hn::MulHigh(redBlue, factor), greenBelow = hn::MulHigh(greenAlpha, factor);
+    const PairVec redBlueBelow = hn::MulHigh(redBlue, factor), greenRedBelow = hn::MulHigh(greenRed, factor);
     // 257 * w, whose bytes are both w.
     const PairVec redBlueToward = hn::Add(hn::Mul(redBlue, factor), redBlueBelow);
-    const PairVec greenToward = hn::Add(hn::Mul(greenAlpha, factor), greenBelow);
-    const PixelVec below = NodeOffset(redBlueBelow, greenBelow);
+    const PairVec greenRedToward = hn::Add(hn::Mul(greenRed, factor), greenRedBelow);
+    const PixelVec below = NodeOffset(redBlueBelow, greenRedBelow);
     const ByteVec blueWeights =
         hn::Xor(hn::BitCast(d8, redBlueToward), hn::BitCast(d8, hn::Set(PixelTag(), 0x00FF0000u)));
-    const PairVec greenWeight = hn::MulHigh(
-        greenToward, hn::Set(dw, static_cast<uint16_t>(WithBlend::value ? greenScale : kLatticeGreenScale)));
-    const PairVec redWeight = hn::ShiftRight<1>(redBlueToward);
+    // (toward * G) >> 16 along green, toward >> 1 along red.
+    const uint32_t scales = (WithBlend::value ? static_cast<uint32_t>(greenScale) : kLatticeGreenScale) | 0x80000000u;
+    const PairVec weights = hn::MulHigh(greenRedToward, Opaque(hn::BitCast(dw, hn::Set(PixelTag(), scales))));
     const ByteVec own = hn::Xor(hn::BitCast(d8, p), hn::Set(d8, 0x80));
-    const ValueVec first = Half<0, WithBlend::value>(below, blueWeights, greenWeight, redWeight, own);
-    const ValueVec second = Half<1, WithBlend::value>(below, blueWeights, greenWeight, redWeight, own);
+    const ValueVec first = Half<0, WithBlend::value>(below, blueWeights, weights, own);
+    const ValueVec second = Half<1, WithBlend::value>(below, blueWeights, weights, own);
     const ByteVec levels = PackedLevels(first, second);
     const auto alpha = hn::MaskFromVec(hn::BitCast(d8, hn::Set(PixelTag(), 0xFF000000u)));
     return hn::BitCast(PixelTag(), hn::IfThenElse(alpha, hn::BitCast(d8, p), hn::Xor(levels, hn::Set(d8, 0x80))));
@@ -194,20 +207,18 @@ class TrilinearPixels {
  private:
   // One half's levels less 128, blended with the pixels' own channels (less 128, `own`)
   // when kBlend, as 16-bit values. Per pixel: the byte offset of the node below; in bytes 2
-  // and 3 the blue weights 255 - wb and wb; in the low 16-bit lane the green weight (scaled)
-  // and the red one towards the node above. (Parameters: SVE vectors cannot be members.)
+  // and 3 the blue weights 255 - wb and wb; in its 16-bit lanes the green weight (scaled)
+  // and the red one towards the nodes above. (Parameters: SVE vectors cannot be members.)
   template <int kHalf, bool kBlend>
-  HWY_INLINE ValueVec Half(PixelVec belowNode, ByteVec blueWeights, PairVec greenWeight, PairVec redWeight,
-                           ByteVec own) const {
+  HWY_INLINE ValueVec Half(PixelVec belowNode, ByteVec blueWeights, PairVec weights, ByteVec own) const {
     const ValueTag dv;
     const hn::Repartition<uint32_t, PixelTag> d32;
-    const OffsetVec below = hn::BitCast(OffsetTag(), kHalf == 0 ? hn::InterleaveLower(d32, belowNode, hn::Zero(d32))
-                                                                : hn::InterleaveUpper(d32, belowNode, hn::Zero(d32)));
+    const OffsetVec below = hn::BitCast(OffsetTag(), Shuffled(belowNode, kOffsetWidened[kHalf]));
     const ByteVec blue = Shuffled(blueWeights, kBlueWeights[kHalf]);
-    const ValueVec tg = hn::BitCast(dv, Shuffled(greenWeight, kTowardSpread[kHalf]));
+    const ValueVec tg = hn::BitCast(dv, Shuffled(weights, kGreenSpread[kHalf]));
     // greenScale - tg: at k = 256 (2^14 - 1) - tg, which an exclusive or gives from memory.
     const ValueVec fg = kBlend ? hn::Sub(hn::Set(dv, greenScale), tg) : hn::Xor(tg, hn::Set(dv, kLatticeGreenScale));
-    const ValueVec tr = hn::BitCast(dv, Shuffled(redWeight, kTowardSpread[kHalf]));
+    const ValueVec tr = hn::BitCast(dv, Shuffled(weights, kRedSpread[kHalf]));
     constexpr uint32_t kGreen = kLatticeGreenStride, kRed = kLatticeRedStride;
     const ValueVec low = hn::Add(hn::MulFixedPoint15(AlongBlue(below, 0, blue, false), fg),
                                  hn::MulFixedPoint15(AlongBlue(below, kGreen, blue, false), tg));
@@ -220,7 +231,7 @@ class TrilinearPixels {
           kHalf == 0 ? hn::InterleaveLower(d8, hn::Zero(d8), own) : hn::InterleaveUpper(d8, hn::Zero(d8), own);
       x = hn::Add(x, hn::MulFixedPoint15(hn::BitCast(dv, ownHigh), hn::Set(dv, ownWeight)));
     }
-    return hn::MulFixedPoint15(x, hn::Set(dv, 257));
+    return hn::MulFixedPoint15(x, Opaque(hn::Set(dv, 257)));
   }
 
   // The pair at `displacement` bytes from each pixel's node below, stepped along blue in
