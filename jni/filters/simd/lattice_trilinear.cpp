@@ -217,7 +217,8 @@ class TrilinearPixels {
     const ByteVec blue = Shuffled(blueWeights, kBlueWeights[kHalf]);
     const ValueVec tg = hn::BitCast(dv, Shuffled(weights, kGreenSpread[kHalf]));
     // greenScale - tg: at k = 256 (2^14 - 1) - tg, which an exclusive or gives from memory.
-    const ValueVec fg = kBlend ? hn::Sub(hn::Set(dv, greenScale), tg) : hn::Xor(tg, hn::Set(dv, kLatticeGreenScale));
+    const ValueVec fg =
+        kBlend ? hn::Sub(hn::Set(dv, greenScale), tg) : hn::Xor(tg, Opaque(hn::Set(dv, kLatticeGreenScale)));
     const ValueVec tr = hn::BitCast(dv, Shuffled(weights, kRedSpread[kHalf]));
     constexpr uint32_t kGreen = kLatticeGreenStride, kRed = kLatticeRedStride;
     const ValueVec low = hn::Add(hn::MulFixedPoint15(AlongBlue(below, 0, blue, false), fg),
