@@ -212,7 +212,6 @@ class TrilinearPixels {
   template <int kHalf, bool kBlend>
   HWY_INLINE ValueVec Half(PixelVec belowNode, ByteVec blueWeights, PairVec weights, ByteVec own) const {
     const ValueTag dv;
-    const hn::Repartition<uint32_t, PixelTag> d32;
     const OffsetVec below = hn::BitCast(OffsetTag(), Shuffled(belowNode, kOffsetWidened[kHalf]));
     const ByteVec blue = Shuffled(blueWeights, kBlueWeights[kHalf]);
     const ValueVec tg = hn::BitCast(dv, Shuffled(weights, kGreenSpread[kHalf]));
