@@ -39,6 +39,9 @@ def repetition_times(paths):
 def main():
     paths = [arg for arg in sys.argv[1:] if os.path.isfile(arg)]
     others = [arg for arg in sys.argv[1:] if not os.path.isfile(arg)]
+    missing = [arg for arg in others if arg.endswith(".json")]
+    if missing:
+        sys.exit(f"no such file: {', '.join(missing)}")
     if not paths or len(others) > 1:
         sys.exit(__doc__)
     baseline = others[0] if others else "memcpy"
