@@ -67,6 +67,15 @@ class Tunnel {
     return low;
   }
 
+  // About how many pixels of row y stay, from the ellipse in double: to share out work.
+  double stayingWidth(int y) const {
+    const double dy = static_cast<double>(int64_t{y} - centerY);
+    const double reach = std::sqrt(std::fmax(static_cast<double>(radiusSquared) - dy * dy / h2, 0.0) * w2);
+    const double first = std::fmax(centerX - std::floor(reach), 0.0);
+    const double last = std::fmin(centerX + std::floor(reach), width - 1.0);
+    return std::fmax(last - first + 1.0, 0.0);
+  }
+
   // The rim its moving pixels land on.
   bool buildRim(TunnelRim* rim) const { return rim->build(width, height, centerX, centerY, w2, h2, radiusSquared); }
 
@@ -111,13 +120,22 @@ struct StayingRun {
   int32_t first, last;
 };
 
+// The columns of row y that stay.
+StayingRun staying_run(const Tunnel& tunnel, int y) {
+  const int64_t reach = tunnel.stayingReach(y);
+  if (reach < 0) return StayingRun{0, -1};
+  return StayingRun{static_cast<int32_t>(std::max<int64_t>(tunnel.centerX - reach, 0)),
+                    static_cast<int32_t>(std::min<int64_t>(tunnel.centerX + reach, tunnel.width - 1))};
+}
+
 // The first row of each of `bands` bands, and the end of the last, that share the work of
 // the rows equally: a moving pixel costs 1, a staying one kCopyCost.
-void split_rows(const StayingRun* staying, int width, int height, int bands, int* firstRows) {
+void split_rows(const Tunnel& tunnel, int bands, int* firstRows) {
   constexpr double kCopyCost = 1.0 / 16.0;
+  const int height = tunnel.height;
   const auto work = [&](int y) {
-    const int kept = std::max(staying[y].last - staying[y].first + 1, 0);
-    return (width - kept) + kCopyCost * kept;
+    const double kept = tunnel.stayingWidth(y);
+    return (tunnel.width - kept) + kCopyCost * kept;
   };
   double total = 0.0;
   for (int y = 0; y < height; ++y) total += work(y);
@@ -145,8 +163,7 @@ inline uint64_t stamped(const unsigned char* sourcePixel, uint32_t stamp) {
 // the target. False when a write lands off the rim. The tunnel is a copy of its own, and the
 // pointers are by value, which the stores cannot alias.
 bool map_band(const unsigned char* source, unsigned char* target, const Tunnel tunnel, const TunnelRim& rim,
-              const StayingRun* const staying, uint64_t* const writes, const uint32_t stamp, int firstRow, int endRow,
-              bool stream) {
+              uint64_t* const writes, const uint32_t stamp, int firstRow, int endRow, bool stream) {
   const int width = tunnel.width;
   bool onRim = true;
   for (int y = firstRow; y < endRow; ++y) {
@@ -159,7 +176,7 @@ bool map_band(const unsigned char* source, unsigned char* target, const Tunnel t
       }
       writes[number] = stamped(sourceRow + x * 4, stamp);
     };
-    const StayingRun run = staying[y];
+    const StayingRun run = staying_run(tunnel, y);
     if (run.first > run.last) {
       tunnel.scanMovingRow(y, 0, width, write);
       continue;
@@ -206,29 +223,17 @@ bool TimeTunnelFilterRS::mapOnBands(const Frame& frame, int centerX, int centerY
                                  : std::max<int64_t>(pixels / kPixelsPerWrite, kLeastWriteMemory) / rimPixels;
   const int bands = static_cast<int>(std::min<int64_t>({int64_t{bandThreads()} * kBandsPerThread, affordable, height}));
   if (bands < 2) return false;
-  std::unique_ptr<StayingRun[]> staying(new (std::nothrow) StayingRun[static_cast<size_t>(height)]);
   std::unique_ptr<int[]> bandRows(new (std::nothrow) int[static_cast<size_t>(bands) + 1]);
   std::unique_ptr<int[]> rowBands(new (std::nothrow) int[static_cast<size_t>(height)]);
-  if (staying == nullptr || bandRows == nullptr || rowBands == nullptr || !reserveWrites(bands * rimPixels))
-    return false;
-  forEachBand(height, [&](int64_t firstRow, int64_t endRow) {
-    for (int y = static_cast<int>(firstRow); y < endRow; ++y) {
-      const int64_t reach = tunnel.stayingReach(y);
-      staying[y] = StayingRun{0, -1};
-      if (reach >= 0) {
-        staying[y].first = static_cast<int32_t>(std::max<int64_t>(centerX - reach, 0));
-        staying[y].last = static_cast<int32_t>(std::min<int64_t>(centerX + reach, width - 1));
-      }
-    }
-  });
-  split_rows(staying.get(), width, height, bands, bandRows.get());
+  if (bandRows == nullptr || rowBands == nullptr || !reserveWrites(bands * rimPixels)) return false;
+  split_rows(tunnel, bands, bandRows.get());
   const uint32_t stamp = nextStamp();
   const bool stream = stream_stores_pay(pixels * 4);
   std::atomic<bool> onRim{true};
   forEachBand(bands, [&](int64_t firstBand, int64_t endBand) {
     for (int64_t band = firstBand; band < endBand; ++band) {
-      if (!map_band(frame.src, frame.dst, tunnel, rim, staying.get(), writes.get() + band * rimPixels, stamp,
-                    bandRows[band], bandRows[band + 1], stream)) {
+      if (!map_band(frame.src, frame.dst, tunnel, rim, writes.get() + band * rimPixels, stamp, bandRows[band],
+                    bandRows[band + 1], stream)) {
         onRim.store(false);
       }
     }
