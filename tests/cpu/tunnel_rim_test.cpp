@@ -72,7 +72,7 @@ TEST(TunnelRim, IsThinOnLargeImagesAndRefusesParametersThatAreNotFinite) {
   TunnelRim rim;
   ASSERT_TRUE(build(rim, Geometry{1000, 700, 500, 350, 0.2f}));
   // The ellipse's perimeter is about 2,407 pixels.
-  EXPECT_LT(rim.size(), 2407 * (4 * TunnelRim::kMargin + 2));
+  EXPECT_LT(rim.size(), 2407 * 3);  // about three pixels across
   EXPECT_GT(rim.size(), 2407);
   for (double r2 : {std::nan(""), -0.1, std::numeric_limits<double>::infinity()}) {
     EXPECT_FALSE(rim.build(100, 100, 50, 50, 1e4, 1e4, r2)) << r2;

@@ -29,18 +29,21 @@ bool TunnelRim::build(int width, int height, int centerX, int centerY, double wi
   const auto column = [&](double offset) {
     return static_cast<int32_t>(std::clamp(centerX + offset, -1.0, static_cast<double>(width)));
   };
+  // A write position is a rim point as computed in float, off by a few units in the last
+  // place of the image's coordinates, and truncating it moves it by less than a pixel (past
+  // the left or top edge, by less than one towards the image).
+  const double reach = 1.0 + 1.0 / 64.0 + (static_cast<double>(width) + height) * 0x1p-21;
   pixelCount = 0;
   for (int y = 0; y < height; ++y) {
     Row& row = rows[y];
     row = Row{0, 0, 0, 0, 0, 0};
-    // A write truncated to row y lies less than a pixel from a rim point of a row within one
-    // of it, and a pixel from its column.
-    const double low = static_cast<double>(y) - centerY - kMargin, high = low + 2.0 * kMargin;
+    // The rim points of the rows within `reach` of row y, and the columns within `reach` of them.
+    const double low = static_cast<double>(y) - centerY - reach, high = low + 2.0 * reach;
     const double nearest = low <= 0.0 && high >= 0.0 ? 0.0 : std::min(std::fabs(low), std::fabs(high));
     if (nearest > b) continue;
     const double farthest = std::max(std::fabs(low), std::fabs(high));
-    const double outer = std::ceil(half_width(a, b, nearest)) + kMargin;
-    const double inner = std::floor(half_width(a, b, farthest)) - kMargin;
+    const double outer = std::floor(half_width(a, b, nearest) + reach);
+    const double inner = std::ceil(half_width(a, b, farthest) - reach);
     // Left and right, or one run across the centre where the two meet.
     const auto keep = [&](double from, double to, int32_t* first, int32_t* end, int64_t* base) {
       *first = std::max(column(from), 0);

@@ -9,8 +9,9 @@
 class TunnelRim {
  public:
   // The rim of the ellipse (x - centerX)^2 / widthSquared + (y - centerY)^2 / heightSquared =
-  // radiusSquared, with a margin of kMargin pixels each way, in a width x height image; false
-  // when memory runs out or the parameters are not finite and at least 0.
+  // radiusSquared in a width x height image: the pixels within a little more than one column
+  // and one row of it. False when memory runs out or the parameters are not finite and at
+  // least 0.
   bool build(int width, int height, int centerX, int centerY, double widthSquared, double heightSquared,
              double radiusSquared);
 
@@ -31,10 +32,6 @@ class TunnelRim {
     for (int x = row.leftFirst; x < row.leftEnd; ++x) pixel(x, row.leftBase + x);
     for (int x = row.rightFirst; x < row.rightEnd; ++x) pixel(x, row.rightBase + x);
   }
-
-  // Two pixels past the truncated rim positions, which the float rounding of a write moves
-  // by far less than a pixel.
-  static constexpr int kMargin = 2;
 
  private:
   // The columns of one row, left and right of the centre (the right run empty where the two
