@@ -3,6 +3,8 @@
 // Intensity/<look>/<0.5 or 1.0>/<size>: every look of the GLES catalogue drawn at
 // intensity 0.5 and at 1.0 (each draw finished with glFinish), and the CPU lattice
 // filter likewise; read the 0.5 line as a ratio to the 1.0 line of the same look and size.
+// The looks' 512x512 runs draw a fixed number of times, for
+// `bench/callgrind_gl_per_pixel.sh --intensity` to count.
 // Chain/<back end>/{chain,single}/<size>: three filters run as one FilterChain, and the
 // same three run one by one through intermediates the caller keeps; read "chain" as a
 // ratio to "single". "allocs" counts the operator new calls per run after the first.
@@ -184,26 +186,36 @@ void cpu_chain(benchmark::State& state, bool asChain, Size size) {
 }
 
 template <typename... Args>
-void add(const std::string& name, void (*function)(benchmark::State&, Args...), Args... args) {
-  benchmark::RegisterBenchmark(name.c_str(), function, args...)
+benchmark::internal::Benchmark* add(const std::string& name, void (*function)(benchmark::State&, Args...),
+                                    Args... args) {
+  return benchmark::RegisterBenchmark(name.c_str(), function, args...)
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime()
       ->ComputeStatistics("min", bench::min_of);
 }
 
-bool register_benchmarks() {
+// Every GLES look at intensity 1.0 and 0.5 on `size`; each run draws `draws` times, or as
+// often as the library decides when 0.
+void add_gl_looks(Size size, int draws) {
   size_t count = 0;
   const CatalogueEntry* entries = catalogueEntries(&count);
+  const std::string label = bench::size_label(size);
+  for (size_t i = 0; i < count; ++i) {
+    const CatalogueEntry& entry = entries[i];
+    if (entry.backend != Backend::kGLES || findParameter(entry.parameters, "intensity") < 0) continue;
+    for (float intensity : {1.0f, 0.5f}) {
+      benchmark::internal::Benchmark* run =
+          add("Intensity/" + std::string(entry.name) + (intensity == 1.0f ? "/1.0/" : "/0.5/") + label, gl_intensity,
+              entry.name, intensity, size);
+      if (draws > 0) run->Iterations(draws);
+    }
+  }
+}
+
+bool register_benchmarks() {
   for (const Size size : bench::kSizes) {
     const std::string label = bench::size_label(size);
-    for (size_t i = 0; i < count; ++i) {
-      const CatalogueEntry& entry = entries[i];
-      if (entry.backend != Backend::kGLES || findParameter(entry.parameters, "intensity") < 0) continue;
-      for (float intensity : {1.0f, 0.5f}) {
-        add("Intensity/" + std::string(entry.name) + (intensity == 1.0f ? "/1.0/" : "/0.5/") + label, gl_intensity,
-            entry.name, intensity, size);
-      }
-    }
+    add_gl_looks(size, 0);
     add("Intensity/FilterTableRS/1.0/" + label, cpu_intensity, 1.0f, size);
     add("Intensity/FilterTableRS/0.5/" + label, cpu_intensity, 0.5f, size);
     for (bool asChain : {false, true}) {
@@ -212,6 +224,7 @@ bool register_benchmarks() {
       add("Chain/cpu/" + kind + label, cpu_chain, asChain, size);
     }
   }
+  add_gl_looks(bench::kCountedSize, bench::kCountedDraws);
   return true;
 }
 

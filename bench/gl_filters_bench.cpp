@@ -59,9 +59,6 @@ void draw_filter(benchmark::State& state, const CatalogueEntry* entry, bool swit
   bench::delete_texture(source);
 }
 
-constexpr Size kCountedSize{512, 512};
-constexpr int kCountedDraws = 4;
-
 benchmark::internal::Benchmark* add(const std::string& label, const CatalogueEntry* entry, bool switchType, Size size) {
   const std::string name = "GlFilters/" + label + "/" + bench::size_label(size);
   return benchmark::RegisterBenchmark(name.c_str(), draw_filter, entry, switchType, size)
@@ -84,7 +81,7 @@ bool register_filters() {
   for (size_t i = 0; i < count; ++i) {
     const CatalogueEntry& entry = entries[i];
     if (entry.backend != Backend::kGLES || std::strcmp(entry.name, "FilterTable") == 0) continue;
-    add(entry.name, &entry, false, kCountedSize)->Iterations(kCountedDraws);
+    add(entry.name, &entry, false, bench::kCountedSize)->Iterations(bench::kCountedDraws);
   }
   return true;
 }

@@ -21,6 +21,10 @@ struct Size {
 // 4096 x 4096 is memory-bound, 1920 x 1080 cache-resident.
 constexpr Size kSizes[] = {{4096, 4096}, {1920, 1080}};
 
+// The size and the number of draws that bench/callgrind_gl_per_pixel.sh counts.
+constexpr Size kCountedSize{512, 512};
+constexpr int kCountedDraws = 4;
+
 // "4096x4096": the last part of every benchmark name, which bench/ratios.py groups by.
 std::string size_label(Size size);
 

@@ -111,8 +111,8 @@ class IntensityGlTest : public GlTest, public testing::WithParamInterface<const 
 
 constexpr float kUnset = std::numeric_limits<float>::quiet_NaN();
 
-// 0 gives back the chart, alpha included, within a level (the blend runs in half
-// precision); 1 is the look without the parameter exactly, since the blend is skipped.
+// 0 gives back the chart, alpha included, within a level (the blend's rounding); 1 is
+// the look without the parameter exactly, since the blend is skipped.
 TEST_P(IntensityGlTest, EndsAreTheSourceAndTheLook) {
   const std::vector<uint8_t> input = bytes_of(chart);
   const std::vector<uint8_t> look = run(kUnset);
@@ -123,8 +123,8 @@ TEST_P(IntensityGlTest, EndsAreTheSourceAndTheLook) {
   EXPECT_LE(worst_difference(run(0.0f, true), as_levels(input)), 1.0) << "external source";
 }
 
-// Half way is the average of the source and the look, within 2 levels: the look's own
-// 8-bit result and the source are blended in half precision and rounded once more.
+// Half way is the average of the source and the look, within 2 levels: the blend mixes
+// the look's colour before the framebuffer rounds it to 8 bits, then rounds once more.
 TEST_P(IntensityGlTest, HalfWayIsTheAverage) {
   const std::vector<uint8_t> input = bytes_of(chart);
   const std::vector<uint8_t> look = run(kUnset);

@@ -43,15 +43,23 @@ std::string addIntensityBlend(const std::string& source2D) {
   const size_t at = blended.find(kMain);
   if (at == std::string::npos) return blended;
   blended.replace(at, kMain.size(), "void look() {");
-  blended.insert(at, "uniform float u_sourceWeight;\n");
+  blended.insert(at,
+                 "#ifdef GL_FRAGMENT_PRECISION_HIGH\n"
+                 "#define BLEND_PRECISION highp\n"
+                 "#else\n"
+                 "#define BLEND_PRECISION mediump\n"
+                 "#endif\n"
+                 "uniform BLEND_PRECISION float u_sourceWeight;\n");
+  // No branch on the weight and no half precision: on llvmpipe a uniform branch costs
+  // more than the blend itself, and half-precision min and max run lane by lane (the
+  // clamp alone cost more than a cheap look). The source is fetched again as the look
+  // fetched it; compilers share the two fetches.
   blended +=
       "void main() {\n"
       "  look();\n"
       "#ifndef WHOLE_LOOK\n"
-      "  if (u_sourceWeight > 0.0) {\n"
-      "    vec4 source = texture2D(tex_sampler, v_texcoord);\n"
-      "    gl_FragColor = u_sourceWeight < 1.0 ? mix(clamp(gl_FragColor, 0.0, 1.0), source, u_sourceWeight) : source;\n"
-      "  }\n"
+      "  BLEND_PRECISION vec4 look = gl_FragColor;\n"
+      "  gl_FragColor = mix(clamp(look, 0.0, 1.0), texture2D(tex_sampler, v_texcoord), u_sourceWeight);\n"
       "#endif\n"
       "}\n";
   return blended;

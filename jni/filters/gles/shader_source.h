@@ -21,12 +21,11 @@ std::string makeExternalVariant(const std::string& source2D);
 extern const char* const kSourceWeightUniform;
 
 // The 2-D source with its "void main() {" renamed "void look() {" and a new main() that
-// runs look() and then, when u_sourceWeight is above 0, blends the source texel back in:
-// mix(look, source, u_sourceWeight), in the same pass, with the look limited to 0 ... 1
-// first as the framebuffer would store it. At weight 0 the look's colour is left exactly
-// as it was, at weight 1 the source texel is drawn as it is.
+// runs look() and blends the source texel back in: mix(look, source, u_sourceWeight), in
+// the same pass and in high precision where the device has it, with the look limited to
+// 0 ... 1 first as the framebuffer would store it. Weight 1 gives the source texel back
+// within the blend's rounding; weight 0 is wholeLookVariant's to draw.
 std::string addIntensityBlend(const std::string& source2D);
 
-// The same program without the blend, for draws of the whole look: even a branch that is
-// never taken costs a second fetch of the source on drivers that run both sides.
+// The same program without the blend, for draws of the whole look.
 std::string wholeLookVariant(const char* source);
