@@ -2,7 +2,7 @@
 # The engine, the render-engine tool and the suites labelled "portable" (tests/CMakeLists.txt)
 # cross-built for arm64 with Debian's GCC, without GL and Java, and run under qemu-user.
 # With GCC, Highway compiles its run-time dispatch for NEON, SVE and SVE2 (with clang only
-# NEON; clang's -Werror arm64 build is the cross job's), and the suites run on an emulated
+# NEON; the cross job builds and runs clang's), and the suites run on an emulated
 # processor that has all three, so that every compiled target is tested. The dispatcher's
 # choice is shown on processors with SVE2, with SVE alone and with NEON alone, and on each
 # the digests of fixed CPU filter and lattice outputs must equal those of x86-64 (the
@@ -22,26 +22,9 @@ other_looks=""
 for look in 1 3 4 5 6 7 8 9 10 11 13 14 16 17; do other_looks+=":EveryLook/RoundTrip.*/$look"; done
 (cd build/arm64-gcc && GTEST_FILTER="*-${other_looks#:}" ctest -L portable --output-on-failure -j "$jobs")
 
-[ -f build/release/build.ninja ] || cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build/release -j "$jobs" --target output_digest
-mkdir -p build/digests
-RENDER_ENGINE_LOG=off build/release/tests/output_digest >build/digests/x86_64.txt
-
+x86_64_digests
 # qemu's processors: "max" has SVE2 (and SVE), "a64fx" SVE alone, "neoverse-n1" NEON alone.
 declare -A best_target=([max]=SVE2 [a64fx]=SVE [neoverse-n1]=NEON)
 for cpu in max a64fx neoverse-n1; do
-  targets=$(RENDER_ENGINE_LOG=off qemu-aarch64 -cpu "$cpu" build/arm64-gcc/tests/test_simd \
-    --gtest_filter='SimdTargets.*' | sed -n 's/^runnable targets: //p')
-  dispatched=${targets%% *}
-  echo "arm64 -cpu $cpu: the kernels dispatch to $dispatched (runnable: $targets)"
-  if [ "$dispatched" != "${best_target[$cpu]}" ]; then
-    echo "arm64: on -cpu $cpu the kernels should dispatch to ${best_target[$cpu]}" >&2
-    exit 1
-  fi
-  RENDER_ENGINE_LOG=off qemu-aarch64 -cpu "$cpu" build/arm64-gcc/tests/output_digest >"build/digests/arm64-$cpu.txt"
-  if ! diff -u build/digests/x86_64.txt "build/digests/arm64-$cpu.txt"; then
-    echo "arm64: the outputs above differ from x86-64 on -cpu $cpu (- x86-64, + arm64 $dispatched)" >&2
-    exit 1
-  fi
-  echo "arm64 -cpu $cpu: $(wc -l <"build/digests/arm64-$cpu.txt") output digests equal to x86-64"
+  check_arm64_outputs arm64 build/arm64-gcc "$cpu" "${best_target[$cpu]}"
 done

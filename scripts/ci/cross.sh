@@ -3,7 +3,7 @@
 # JNI bridge) for arm64 and 32-bit ARM on Debian's cross sysroots, and library and tool for
 # x86-64. Every library (and the release job's GCC one) must have 16 KB aligned segments
 # and load with 4 KB as with 16 KB pages; the arm64 one must export exactly the committed
-# list.
+# list. Its clang-built kernels run under qemu as well (the last step).
 source "$(dirname "$0")/common.sh"
 
 # check_page_size LIBRARY: every loadable segment aligned to 16 KB (or more).
@@ -74,3 +74,16 @@ if [ -f build/release/librender_engine.so ]; then
   check_relro_mapped build/release/librender_engine.so
 fi
 bash scripts/update-exports.sh --check build/cross-aarch64
+
+# Clang's arm64 code run, not only compiled: the suites of the code that compilers treat
+# differently (the vector kernels, the lattice lookups, the CPU filters, the tables), built
+# without GL and Java, at the library's -O2 without its debug information (which only
+# lengthens the build), and run under qemu on a processor with SVE2, where clang's
+# Highway build still has NEON alone; then the output digests must equal x86-64's.
+cmake -S . -B build/cross-aarch64-tests -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-clang.cmake \
+  -DRENDER_ENGINE_GL=OFF -DRENDER_ENGINE_JAVA=OFF -DRENDER_ENGINE_TOOLS=OFF -DRENDER_ENGINE_BENCHMARKS=OFF
+cmake --build build/cross-aarch64-tests -j "$jobs" --target test_simd test_lattice test_cpu test_tables output_digest
+(cd build/cross-aarch64-tests && ctest -R '^test_(simd|lattice|cpu|tables)$' --output-on-failure -j "$jobs")
+x86_64_digests
+check_arm64_outputs arm64-clang build/cross-aarch64-tests max NEON
