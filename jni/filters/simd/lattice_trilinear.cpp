@@ -127,10 +127,11 @@ HWY_INLINE V Shuffled(V v, const Shuffle& shuffle) {
 }
 
 // v as a register of unknown value: GCC spells a multiply by a constant as shifts and
-// adds, four instructions for the one.
+// adds, four instructions for the one. EMU128 (clang's fallback) keeps its lanes in an
+// array, which no register constraint takes.
 template <class V>
 HWY_INLINE V Opaque(V v) {
-#if HWY_ARCH_X86 && defined(__GNUC__)
+#if HWY_ARCH_X86 && defined(__GNUC__) && HWY_TARGET != HWY_EMU128
   asm("" : "+x"(v.raw));
 #endif
   return v;
