@@ -91,8 +91,9 @@ void ImageFilterGL::setupGraphics() {
   builtWholeLook = sourceWeight <= 0.0f;
   const std::string source2D = builtWholeLook ? wholeLookVariant(getFragmentShader()) : getFragmentShader();
   const std::string sourceOES = builtWholeLook ? wholeLookVariant(getFragmentShaderOES()) : getFragmentShaderOES();
-  if (!ready2D) ready2D = program2D.setup(getVertexShader(), source2D.c_str());
-  if (!readyOES) readyOES = programOES.setup(getVertexShader(), sourceOES.c_str());
+  const char* vertexShader = builtWholeLook ? getVertexShader() : blendVertexShader();
+  if (!ready2D) ready2D = program2D.setup(vertexShader, source2D.c_str());
+  if (!readyOES) readyOES = programOES.setup(vertexShader, sourceOES.c_str());
   if (framebuffer == 0) {
     glGenFramebuffers(1, &framebuffer);
     CHECK_GL("glGenFramebuffers");

@@ -9,6 +9,17 @@ const char* const kVertexShader =
     "  v_texcoord = a_texcoord;\n"
     "}\n";
 
+const char* blendVertexShader() {
+  static const std::string kMain = "void main() {\n";
+  static const std::string source = [] {
+    std::string blend = std::string("uniform highp float u_sourceWeight;\nvarying highp float v_sourceWeight;\n") +
+                        kVertexShader;
+    blend.insert(blend.find(kMain) + kMain.size(), "  v_sourceWeight = u_sourceWeight;\n");
+    return blend;
+  }();
+  return source.c_str();
+}
+
 const char* const kPassThroughFragmentShader =
     "precision mediump float;\n"
     "uniform sampler2D tex_sampler;\n"
@@ -49,17 +60,17 @@ std::string addIntensityBlend(const std::string& source2D) {
                  "#else\n"
                  "#define BLEND_PRECISION mediump\n"
                  "#endif\n"
-                 "uniform BLEND_PRECISION float u_sourceWeight;\n");
+                 "varying BLEND_PRECISION float v_sourceWeight;\n");
   // No branch on the weight and no half precision: on llvmpipe a uniform branch costs
   // more than the blend itself, and half-precision min and max run lane by lane (the
   // clamp alone cost more than a cheap look). The source is fetched again as the look
-  // fetched it; compilers share the two fetches.
+  // fetched it; compilers share the two fetches. The weight comes from blendVertexShader.
   blended +=
       "void main() {\n"
       "  look();\n"
       "#ifndef WHOLE_LOOK\n"
       "  BLEND_PRECISION vec4 look = gl_FragColor;\n"
-      "  gl_FragColor = mix(clamp(look, 0.0, 1.0), texture2D(tex_sampler, v_texcoord), u_sourceWeight);\n"
+      "  gl_FragColor = mix(clamp(look, 0.0, 1.0), texture2D(tex_sampler, v_texcoord), v_sourceWeight);\n"
       "#endif\n"
       "}\n";
   return blended;
