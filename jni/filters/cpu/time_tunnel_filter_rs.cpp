@@ -329,6 +329,7 @@ void TimeTunnelFilterRS::release() {
   std::lock_guard<std::mutex> lock(filterMutex);
   writes.reset();
   writeCapacity = 0;
+  rim.release();
 }
 
 void* createTimeTunnelFilterRS(const char* argument) { return new (std::nothrow) TimeTunnelFilterRS(argument); }

@@ -15,6 +15,13 @@ class TunnelRim {
   bool build(int width, int height, int centerX, int centerY, double widthSquared, double heightSquared,
              double radiusSquared);
 
+  // Frees the rows; the next build makes them again.
+  void release() {
+    rows.reset();
+    capacity = 0;
+    pixelCount = 0;
+  }
+
   // How many pixels it holds.
   int64_t size() const { return pixelCount; }
   // The number of pixel (x, y) in 0 .. size() - 1, or -1 when it is not on the rim; y within
