@@ -14,32 +14,48 @@ build_and_test() {
 }
 
 # x86_64_digests: the digests of fixed CPU filter and lattice outputs from the release job's
-# x86-64 build (configured here if that job has not run) in build/digests/x86_64.txt.
+# x86-64 build (configured here if that job has not run) in build/digests/x86_64.txt; its
+# kernel suite, which tells the targets it runs, is built too.
 x86_64_digests() {
   [ -f build/release/build.ninja ] || cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-  cmake --build build/release -j "$jobs" --target output_digest
+  cmake --build build/release -j "$jobs" --target output_digest test_simd
   mkdir -p build/digests
   RENDER_ENGINE_LOG=off build/release/tests/output_digest >build/digests/x86_64.txt
 }
 
-# check_arm64_outputs NAME DIR CPU TARGET: under qemu on -cpu CPU, the arm64 build in DIR
+# runnable_targets DIR [RUNNER...]: the vector targets that the build in DIR can run here
+# (run under RUNNER, an emulator, if given), best first, separated by single spaces.
+runnable_targets() {
+  local dir=$1
+  shift
+  RENDER_ENGINE_LOG=off "$@" "$dir/tests/test_simd" --gtest_filter='SimdTargets.*' |
+    sed -n '/^runnable targets: /{s///; s/ *$//; p}'
+}
+
+# check_outputs NAME DIR TARGET [RUNNER...]: the build in DIR (run under RUNNER if given)
 # dispatches its kernels to TARGET and gives the output digests of x86-64 (x86_64_digests
 # first). NAME tells the build in messages and in the file of its digests.
-check_arm64_outputs() {
-  local name=$1 dir=$2 cpu=$3 expected=$4 targets dispatched digests
-  targets=$(RENDER_ENGINE_LOG=off qemu-aarch64 -cpu "$cpu" "$dir/tests/test_simd" \
-    --gtest_filter='SimdTargets.*' | sed -n 's/^runnable targets: //p')
+check_outputs() {
+  local name=$1 dir=$2 expected=$3 targets dispatched digests
+  shift 3
+  targets=$(runnable_targets "$dir" "$@")
   dispatched=${targets%% *}
-  echo "$name -cpu $cpu: the kernels dispatch to $dispatched (runnable: $targets)"
+  echo "$name: the kernels dispatch to $dispatched (runnable: $targets)"
   if [ "$dispatched" != "$expected" ]; then
-    echo "$name: on -cpu $cpu the kernels should dispatch to $expected" >&2
+    echo "$name: the kernels should dispatch to $expected" >&2
     return 1
   fi
-  digests="build/digests/$name-$cpu.txt"
-  RENDER_ENGINE_LOG=off qemu-aarch64 -cpu "$cpu" "$dir/tests/output_digest" >"$digests"
+  digests="build/digests/$name.txt"
+  RENDER_ENGINE_LOG=off "$@" "$dir/tests/output_digest" >"$digests"
   if ! diff -u build/digests/x86_64.txt "$digests"; then
-    echo "$name: the outputs above differ from x86-64 on -cpu $cpu (- x86-64, + $name $dispatched)" >&2
+    echo "$name: the outputs above differ from x86-64 (- x86-64, + $name $dispatched)" >&2
     return 1
   fi
-  echo "$name -cpu $cpu: $(wc -l <"$digests") output digests equal to x86-64"
+  echo "$name: $(wc -l <"$digests") output digests equal to x86-64"
+}
+
+# check_arm64_outputs NAME DIR CPU TARGET: check_outputs for the arm64 build in DIR under
+# qemu on -cpu CPU, as NAME-CPU.
+check_arm64_outputs() {
+  check_outputs "$1-$3" "$2" "$4" qemu-aarch64 -cpu "$3"
 }

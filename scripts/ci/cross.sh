@@ -50,15 +50,20 @@ build() {
   shift
   cmake -S . -B "build/cross-$target" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/$target-linux-clang.cmake" \
-    -DRENDER_ENGINE_TESTS=OFF -DRENDER_ENGINE_BENCHMARKS=OFF "${build_options[@]}"
+    -DRENDER_ENGINE_BENCHMARKS=OFF "${build_options[@]}"
   cmake --build "build/cross-$target" -j "$jobs" --target "$@"
 }
 
-build_options=(-DRENDER_ENGINE_TOOLS=OFF)
+# The suites of the code that compilers treat differently: the vector kernels, the lattice
+# lookups, the CPU filters, the tables.
+kernel_suites=(test_simd test_lattice test_cpu test_tables)
+kernel_suites_pattern="^($(IFS='|'; echo "${kernel_suites[*]}"))\$"
+
+build_options=(-DRENDER_ENGINE_TESTS=OFF -DRENDER_ENGINE_TOOLS=OFF)
 build aarch64 render_engine
 build armv7a render_engine
-build_options=()
-build x86_64 render_engine render-engine
+build_options=(-DRENDER_ENGINE_TESTS=ON)
+build x86_64 render_engine render-engine "${kernel_suites[@]}" output_digest
 
 # The size shipped, without symbols: each target's library through its binutils' strip.
 declare -A strip_of=([aarch64]=aarch64-linux-gnu-strip [armv7a]=arm-linux-gnueabihf-strip [x86_64]=strip)
@@ -75,15 +80,27 @@ if [ -f build/release/librender_engine.so ]; then
 fi
 bash scripts/update-exports.sh --check build/cross-aarch64
 
-# Clang's arm64 code run, not only compiled: the suites of the code that compilers treat
-# differently (the vector kernels, the lattice lookups, the CPU filters, the tables), built
-# without GL and Java, at the library's -O2 without its debug information (which only
-# lengthens the build), and run under qemu on a processor with SVE2, where clang's
-# Highway build still has NEON alone; then the output digests must equal x86-64's.
+# Clang's x86-64 code run here, on the library's own objects: the kernel suites go through
+# every target that the processor runs, among them Highway's emulated 128-bit fallback,
+# which clang compiles in where GCC has the plain loops. The targets must be GCC's with
+# that one in place of the plain loops, and the output digests GCC's.
+(cd build/cross-x86_64 && ctest -R "$kernel_suites_pattern" --output-on-failure -j "$jobs")
+x86_64_digests
+gcc_targets=$(runnable_targets build/release)
+clang_targets=$(runnable_targets build/cross-x86_64)
+if [ "$clang_targets" != "${gcc_targets% SCALAR} EMU128" ]; then
+  echo "clang x86-64 runs the targets $clang_targets, GCC $gcc_targets: expected GCC's with EMU128 for SCALAR" >&2
+  exit 1
+fi
+check_outputs clang-x86_64 build/cross-x86_64 "${gcc_targets%% *}"
+
+# Clang's arm64 code run, not only compiled: the kernel suites built without GL and Java,
+# at the library's -O2 without its debug information (which only lengthens the build), and
+# run under qemu on a processor with SVE2, where clang's Highway build still has NEON
+# alone; then the output digests must equal x86-64's.
 cmake -S . -B build/cross-aarch64-tests -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-clang.cmake \
   -DRENDER_ENGINE_GL=OFF -DRENDER_ENGINE_JAVA=OFF -DRENDER_ENGINE_TOOLS=OFF -DRENDER_ENGINE_BENCHMARKS=OFF
-cmake --build build/cross-aarch64-tests -j "$jobs" --target test_simd test_lattice test_cpu test_tables output_digest
-(cd build/cross-aarch64-tests && ctest -R '^test_(simd|lattice|cpu|tables)$' --output-on-failure -j "$jobs")
-x86_64_digests
+cmake --build build/cross-aarch64-tests -j "$jobs" --target "${kernel_suites[@]}" output_digest
+(cd build/cross-aarch64-tests && ctest -R "$kernel_suites_pattern" --output-on-failure -j "$jobs")
 check_arm64_outputs arm64-clang build/cross-aarch64-tests max NEON
