@@ -4,6 +4,9 @@
 // gone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -106,6 +109,31 @@ TEST(CpuThreads, EveryFilterGivesTheBytesOfOneThread) {
   }
 }
 
+// What a TimeTunnel filter keeps between runs (its rim, the threads' rim entries) follows
+// every change of parameters and of image size, and a return to earlier ones.
+TEST(CpuThreads, TimeTunnelKeepsNothingStaleBetweenRuns) {
+  const std::pair<const char*, float> kSteps[] = {{"mRadius", 0.3f},  {"mCenterX", 0.3f}, {"mCenterY", 0.7f},
+                                                  {"mRadius", 0.45f}, {"mCenterX", 0.5f}, {"mCenterY", 0.5f}};
+  RenderEngine engine("/tmp/render_engine_cache", kRenderTypeCPU);
+  ASSERT_TRUE(engine.setCpuThreads(8));
+  auto threaded = makeFilter(engine, ThreadCase{"TimeTunnelFilter", {}}, sharedLattice());
+  auto single = cpuFilter("TimeTunnelFilter");
+  ASSERT_NE(threaded, nullptr);
+  ASSERT_NE(single, nullptr);
+  int step = 0;
+  for (const auto& [name, value] : kSteps) {
+    setFloat(*threaded, name, value);
+    setFloat(*single, name, value);
+    for (auto [w, h] : {std::pair{257, 129}, std::pair{64, 300}}) {
+      const Image source = randomImage(w, h, uint32_t(step * 7 + w));
+      const Image target = randomImage(w, h, uint32_t(step));
+      ASSERT_EQ(runFilter(*threaded, source, target).bytes, runFilter(*single, source, target).bytes)
+          << "step " << step << " (" << name << " " << value << "), " << w << "x" << h;
+    }
+    ++step;
+  }
+}
+
 TEST(CpuThreads, CountsOutsideTheRangeAndOtherEnginesAreRefused) {
   RenderEngine cpu("/tmp/render_engine_cache", kRenderTypeCPU);
   EXPECT_EQ(cpu.getCpuThreads(), 1);
@@ -173,6 +201,48 @@ TEST(CpuWorkers, BandsCoverEveryRowOnceAndOneThreadStaysInTheCaller) {
     for (int64_t row = first; row < end; ++row) ids[static_cast<size_t>(row)] = std::this_thread::get_id();
   });
   EXPECT_EQ(ids, std::vector<std::thread::id>(100, std::this_thread::get_id()));
+}
+
+// A band's slot belongs to one thread for the whole run, slots stay below the limit asked
+// for, and each slot's bands come in increasing row order.
+TEST(CpuWorkers, SlotsAreOneThreadEachWithTheirBandsInRowOrder) {
+  struct Band {
+    int slot;
+    int64_t first, end;
+    std::thread::id thread;
+  };
+  CpuWorkers workers;
+  for (int threads : {1, 2, 5, 16}) {
+    ASSERT_TRUE(workers.setThreadCount(threads));
+    for (int slots : {1, 3, CpuWorkers::kMaximumThreads}) {
+      for (int64_t rows : {1, 7, 1000}) {
+        std::mutex mutex;
+        std::vector<Band> bands;  // in the order they ran
+        workers.forEachBandInSlots(rows, slots, [&](int slot, int64_t first, int64_t end) {
+          std::lock_guard<std::mutex> lock(mutex);
+          bands.push_back(Band{slot, first, end, std::this_thread::get_id()});
+        });
+        const std::string where = std::to_string(threads) + " threads, " + std::to_string(slots) + " slots, " +
+                                  std::to_string(rows) + " rows";
+        std::vector<int> seen(static_cast<size_t>(rows), 0);
+        std::vector<std::set<std::thread::id>> threadsOfSlot(static_cast<size_t>(slots));
+        std::vector<int64_t> lastEndOfSlot(static_cast<size_t>(slots), 0);
+        for (const Band& band : bands) {
+          ASSERT_GE(band.slot, 0) << where;
+          ASSERT_LT(band.slot, std::min(slots, threads)) << where;
+          for (int64_t row = band.first; row < band.end; ++row) ++seen[static_cast<size_t>(row)];
+          threadsOfSlot[static_cast<size_t>(band.slot)].insert(band.thread);
+          EXPECT_GE(band.first, lastEndOfSlot[static_cast<size_t>(band.slot)]) << where;
+          lastEndOfSlot[static_cast<size_t>(band.slot)] = band.end;
+        }
+        EXPECT_EQ(seen, std::vector<int>(static_cast<size_t>(rows), 1)) << where;
+        for (const auto& owners : threadsOfSlot) EXPECT_LE(owners.size(), 1u) << where;
+        if (threads == 1 || slots == 1) {
+          for (const Band& band : bands) EXPECT_EQ(band.thread, std::this_thread::get_id()) << where;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -5,9 +5,12 @@
 
 namespace {
 
-// Many bands per thread, so that rows of unequal cost, and a thread slowed by other work on
-// its core, still spread evenly: each band is handed to the next thread that is free.
-constexpr int64_t kBandsPerThread = 16;
+// Each band is handed to the next thread that is free and takes a share of the rows still
+// left, so bands shrink as the run goes: the first are long (few hand-offs), the last short,
+// down to one of kFinestBandsPerThread per thread, so that rows of unequal cost, and a thread
+// slowed by other work on its core, hold the end of a run up by little.
+constexpr int64_t kShareOfRestPerThread = 4;
+constexpr int64_t kFinestBandsPerThread = 64;
 
 }  // namespace
 
@@ -39,23 +42,30 @@ void CpuWorkers::stop() {
   threads.clear();
 }
 
-void CpuWorkers::run(int64_t rows, BandCall call, void* context) {
+void CpuWorkers::run(int64_t rows, int slots, BandCall call, void* context) {
   if (rows <= 0) return;
   std::unique_lock<std::mutex> runLock(runMutex, std::try_to_lock);
   std::unique_lock<std::mutex> lock(mutex);
-  const int helpers = runLock.owns_lock() && !stopping && rows > 1 ? startThreads(count - 1) : 0;
+  const int wanted = std::min(count, slots) - 1;
+  const int helpers = runLock.owns_lock() && !stopping && rows > 1 && wanted > 0 ? startThreads(wanted) : 0;
   if (helpers == 0) {
     lock.unlock();
-    call(context, 0, rows);
+    call(context, 0, 0, rows);
     return;
   }
-  job = Job{call, context, rows, std::min<int64_t>(rows, (helpers + 1) * kBandsPerThread), helpers};
-  nextBand.store(0);
+  const int64_t threads = helpers + 1;
+  job = Job{call,
+            context,
+            rows,
+            std::max<int64_t>(rows / (threads * kFinestBandsPerThread), 1),
+            threads * kShareOfRestPerThread,
+            helpers};
+  nextRow.store(0);
   helpersDone = 0;
   ++generation;
   lock.unlock();
   wake.notify_all();
-  takeBands();
+  takeBands(0);
   lock.lock();
   finished.wait(lock, [&] { return helpersDone == job.helpers; });
 }
@@ -81,17 +91,21 @@ void CpuWorkers::workerLoop(int index) {
     seen = generation;
     if (index >= job.helpers) continue;
     lock.unlock();
-    takeBands();
+    takeBands(index + 1);
     lock.lock();
     if (++helpersDone == job.helpers) finished.notify_one();
   }
 }
 
-void CpuWorkers::takeBands() {
+void CpuWorkers::takeBands(int slot) {
   const Job current = job;
-  for (int64_t band = nextBand.fetch_add(1); band < current.bands; band = nextBand.fetch_add(1)) {
-    const int64_t first = current.rows * band / current.bands;
-    const int64_t end = current.rows * (band + 1) / current.bands;
-    current.call(current.context, first, end);
+  int64_t first = nextRow.load();
+  while (first < current.rows) {
+    const int64_t left = current.rows - first;
+    const int64_t end = first + std::min(left, std::max(left / current.shareOfRest, current.leastBand));
+    if (nextRow.compare_exchange_weak(first, end)) {
+      current.call(current.context, slot, first, end);
+      first = nextRow.load();
+    }
   }
 }

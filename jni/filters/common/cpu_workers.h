@@ -34,29 +34,38 @@ class CpuWorkers {
   // run that finds the threads busy with another run does its bands in the caller's thread.
   template <class Band>
   void forEachBand(int64_t rows, Band&& band) {
+    forEachBandInSlots(rows, kMaximumThreads, [&band](int, int64_t first, int64_t end) { band(first, end); });
+  }
+  // The same on at most `slots` (at least 1) threads, calling band(slot, first, end) with a slot in
+  // 0 .. slots - 1 that no two threads share during the run: one thread's bands, all of one
+  // slot, come in increasing row order, so that what a band keeps per slot needs no lock.
+  template <class Band>
+  void forEachBandInSlots(int64_t rows, int slots, Band&& band) {
     using Body = std::remove_reference_t<Band>;
     run(
-        rows, [](void* context, int64_t first, int64_t end) { (*static_cast<Body*>(context))(first, end); },
+        rows, slots,
+        [](void* context, int slot, int64_t first, int64_t end) { (*static_cast<Body*>(context))(slot, first, end); },
         const_cast<void*>(static_cast<const void*>(&band)));
   }
 
  private:
-  using BandCall = void (*)(void* context, int64_t first, int64_t end);
+  using BandCall = void (*)(void* context, int slot, int64_t first, int64_t end);
 
   struct Job {
     BandCall call = nullptr;
     void* context = nullptr;
     int64_t rows = 0;
-    int64_t bands = 0;
-    int helpers = 0;  // threads of the pool that take part
+    int64_t leastBand = 1;    // rows
+    int64_t shareOfRest = 1;  // a band takes the rows left over this
+    int helpers = 0;          // threads of the pool that take part
   };
 
-  void run(int64_t rows, BandCall call, void* context);
+  void run(int64_t rows, int slots, BandCall call, void* context);
   // Threads until `helpers` exist, as far as the system gives them; how many there are.
   int startThreads(int helpers);
   void workerLoop(int index);
   // Takes bands of the current job until none is left.
-  void takeBands();
+  void takeBands(int slot);
 
   mutable std::mutex mutex;
   std::condition_variable wake;
@@ -67,6 +76,6 @@ class CpuWorkers {
   bool stopping = false;
   uint64_t generation = 0;
   Job job;
-  std::atomic<int64_t> nextBand{0};
+  std::atomic<int64_t> nextRow{0};
   int helpersDone = 0;
 };

@@ -62,10 +62,18 @@ class RE_EXPORT ImageFilterRS : public Filter {
   // CpuWorkers::forEachBand), on the engine's threads when it has more than one.
   template <class Band>
   void forEachBand(int64_t rows, Band&& band) const {
+    forEachBandInSlots(rows, CpuWorkers::kMaximumThreads,
+                       [&band](int, int64_t first, int64_t end) { band(first, end); });
+  }
+
+  // The same on at most `slots` (at least 1) threads, as band(slot, first, end) (see
+  // CpuWorkers::forEachBandInSlots).
+  template <class Band>
+  void forEachBandInSlots(int64_t rows, int slots, Band&& band) const {
     if (workers != nullptr) {
-      workers->forEachBand(rows, band);
+      workers->forEachBandInSlots(rows, slots, band);
     } else if (rows > 0) {
-      band(int64_t{0}, rows);
+      band(0, int64_t{0}, rows);
     }
   }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <new>
 
@@ -67,15 +68,6 @@ class Tunnel {
     return low;
   }
 
-  // About how many pixels of row y stay, from the ellipse in double: to share out work.
-  double stayingWidth(int y) const {
-    const double dy = static_cast<double>(int64_t{y} - centerY);
-    const double reach = std::sqrt(std::fmax(static_cast<double>(radiusSquared) - dy * dy / h2, 0.0) * w2);
-    const double first = std::fmax(centerX - std::floor(reach), 0.0);
-    const double last = std::fmin(centerX + std::floor(reach), width - 1.0);
-    return std::fmax(last - first + 1.0, 0.0);
-  }
-
   // The rim its moving pixels land on.
   bool buildRim(TunnelRim* rim) const { return rim->build(width, height, centerX, centerY, w2, h2, radiusSquared); }
 
@@ -128,29 +120,8 @@ StayingRun staying_run(const Tunnel& tunnel, int y) {
                     static_cast<int32_t>(std::min<int64_t>(tunnel.centerX + reach, tunnel.width - 1))};
 }
 
-// The first row of each of `bands` bands, and the end of the last, that share the work of
-// the rows equally: a moving pixel costs 1, a staying one kCopyCost.
-void split_rows(const Tunnel& tunnel, int bands, int* firstRows) {
-  constexpr double kCopyCost = 1.0 / 16.0;
-  const int height = tunnel.height;
-  const auto work = [&](int y) {
-    const double kept = tunnel.stayingWidth(y);
-    return (tunnel.width - kept) + kCopyCost * kept;
-  };
-  double total = 0.0;
-  for (int y = 0; y < height; ++y) total += work(y);
-  firstRows[0] = 0;
-  double done = 0.0;
-  int band = 1;
-  for (int y = 0; y < height && band < bands; ++y) {
-    done += work(y);
-    while (band < bands && done >= total * band / bands) firstRows[band++] = y + 1;
-  }
-  while (band <= bands) firstRows[band++] = height;
-}
-
-// A band's last write to a rim pixel: the pixel's bytes in the low half, the run's stamp in
-// the high half (older stamps are writes of earlier runs).
+// A write to a rim pixel: the pixel's bytes in the low half, the stamp of the source row in
+// the run in the high half (stamps grow with the rows and from run to run).
 inline uint64_t stamped(const unsigned char* sourcePixel, uint32_t stamp) {
   uint32_t bytes;
   __builtin_memcpy(&bytes, sourcePixel, 4);
@@ -158,16 +129,17 @@ inline uint64_t stamped(const unsigned char* sourcePixel, uint32_t stamp) {
 }
 
 // What the plain scan does over rows firstRow .. endRow - 1, with the writes to rim pixels
-// kept in `writes` (one entry per rim pixel) instead of the target: there only the last of a
-// pixel's writes and staying copy in scan order remains. The staying pixels are copied into
-// the target. False when a write lands off the rim. The tunnel is a copy of its own, and the
-// pointers are by value, which the stores cannot alias.
-bool map_band(const unsigned char* source, unsigned char* target, const Tunnel tunnel, const TunnelRim& rim,
-              uint64_t* const writes, const uint32_t stamp, int firstRow, int endRow, bool stream) {
+// kept in `writes` (one entry per rim pixel, stamped firstStamp + row) instead of the target:
+// there only the last of a pixel's writes and staying copy in scan order remains. The staying
+// pixels are copied into the target. False when a write lands off the rim. The tunnel is a
+// copy of its own, and the pointers are by value, which the stores cannot alias.
+bool map_rows(const unsigned char* source, unsigned char* target, const Tunnel tunnel, const TunnelRim& rim,
+              uint64_t* const writes, const uint32_t firstStamp, int firstRow, int endRow, bool stream) {
   const int width = tunnel.width;
   bool onRim = true;
   for (int y = firstRow; y < endRow; ++y) {
     const unsigned char* const sourceRow = pixel_at(source, width, 0, y);
+    const uint32_t stamp = firstStamp + static_cast<uint32_t>(y);
     const auto write = [&](int x, int tx, int ty) {
       const int64_t number = rim.index(tx, ty);
       if (number < 0) {
@@ -215,50 +187,36 @@ bool TimeTunnelFilterRS::mapOnBands(const Frame& frame, int centerX, int centerY
   if (buffers_overlap(frame.src, frame.dst, pixels * 4)) return false;
   const Tunnel tunnel(width, height, centerX, centerY, radiusSquared);
   if (!tunnel.buildRim(&rim)) return false;
-  // Bands of rows with equal shares of the work, each with its writes to the rim apart,
-  // as few as the memory for them allows.
+  // Each thread keeps its writes to the rim apart, on as many threads as the memory for them
+  // allows.
   const int64_t rimPixels = rim.size();
   const int64_t affordable = rimPixels == 0
-                                 ? kBandsPerThread * CpuWorkers::kMaximumThreads
+                                 ? CpuWorkers::kMaximumThreads
                                  : std::max<int64_t>(pixels / kPixelsPerWrite, kLeastWriteMemory) / rimPixels;
-  const int bands = static_cast<int>(std::min<int64_t>({int64_t{bandThreads()} * kBandsPerThread, affordable, height}));
-  if (bands < 2) return false;
-  std::unique_ptr<int[]> bandRows(new (std::nothrow) int[static_cast<size_t>(bands) + 1]);
-  std::unique_ptr<int[]> rowBands(new (std::nothrow) int[static_cast<size_t>(height)]);
-  if (bandRows == nullptr || rowBands == nullptr || !reserveWrites(bands * rimPixels)) return false;
-  split_rows(tunnel, bands, bandRows.get());
-  const uint32_t stamp = nextStamp();
+  const int slots = static_cast<int>(std::min<int64_t>(bandThreads(), affordable));
+  if (slots < 2 || !reserveWrites(slots * rimPixels)) return false;
+  const uint32_t firstStamp = nextStamps(height);
   const bool stream = stream_stores_pay(pixels * 4);
   std::atomic<bool> onRim{true};
-  forEachBand(bands, [&](int64_t firstBand, int64_t endBand) {
-    for (int64_t band = firstBand; band < endBand; ++band) {
-      if (!map_band(frame.src, frame.dst, tunnel, rim, writes.get() + band * rimPixels, stamp, bandRows[band],
-                    bandRows[band + 1], stream)) {
-        onRim.store(false);
-      }
+  forEachBandInSlots(height, slots, [&](int slot, int64_t firstRow, int64_t endRow) {
+    if (!map_rows(frame.src, frame.dst, tunnel, rim, writes.get() + slot * rimPixels, firstStamp,
+                  static_cast<int>(firstRow), static_cast<int>(endRow), stream)) {
+      onRim.store(false);
     }
   });
   // A write off the rim cannot be placed here; the plain scan gives the same bytes over the
   // staying pixels already copied.
   if (!onRim.load()) return false;
-  // Each rim pixel as the last band in scan order that touched it left it. A write moves a
-  // pixel towards the centre row, never past it: on a row above it, the writes come from the
-  // rows up to it; below it, from the rows down from it.
-  int* const bandOfRow = rowBands.get();
-  for (int band = 0; band < bands; ++band) {
-    for (int y = bandRows[band]; y < bandRows[band + 1]; ++y) bandOfRow[y] = band;
-  }
+  // Each rim pixel as the last row in scan order that touched it left it: the highest stamp
+  // of this run among the threads' entries.
   forEachBand(height, [&](int64_t firstRow, int64_t endRow) {
     for (int y = static_cast<int>(firstRow); y < endRow; ++y) {
-      const int last = y < centerY ? bandOfRow[y] : bands - 1, first = y > centerY ? bandOfRow[y] : 0;
       rim.forEachOnRow(y, [&](int x, int64_t number) {
-        for (int band = last; band >= first; --band) {
-          const uint64_t entry = writes[int64_t{band} * rimPixels + number];
-          if (entry >> 32 != stamp) continue;
-          const uint32_t bytes = static_cast<uint32_t>(entry);
-          __builtin_memcpy(pixel_at(frame.dst, width, x, y), &bytes, 4);
-          break;
-        }
+        uint64_t latest = 0;
+        for (int slot = 0; slot < slots; ++slot) latest = std::max(latest, writes[slot * rimPixels + number]);
+        if (latest >> 32 < firstStamp) return;
+        const uint32_t bytes = static_cast<uint32_t>(latest);
+        __builtin_memcpy(pixel_at(frame.dst, width, x, y), &bytes, 4);
       });
     }
   });
@@ -273,12 +231,14 @@ bool TimeTunnelFilterRS::reserveWrites(int64_t count) {
   return writes != nullptr;
 }
 
-uint32_t TimeTunnelFilterRS::nextStamp() {
-  if (++lastStamp == 0) {
+uint32_t TimeTunnelFilterRS::nextStamps(int rows) {
+  if (lastStamp > UINT32_MAX - static_cast<uint32_t>(rows)) {
     std::fill(writes.get(), writes.get() + writeCapacity, uint64_t{0});
-    lastStamp = 1;
+    lastStamp = 0;
   }
-  return lastStamp;
+  const uint32_t first = lastStamp + 1;
+  lastStamp += static_cast<uint32_t>(rows);
+  return first;
 }
 
 void timetunnel_filter_process(unsigned char* source, unsigned char* target, int width, int height, int centerX,

@@ -38,24 +38,21 @@ class RE_EXPORT TimeTunnelFilterRS : public ImageFilterRS {
   void release() override;
 
  private:
-  // Bands of rows of equal shares of the work, several per thread, so that a thread held up
-  // elsewhere delays little; each band keeps an entry of 8 bytes for every rim pixel.
-  static constexpr int kBandsPerThread = 8;
-  // The rim entries all bands together may keep: one for every kPixelsPerWrite pixels of
+  // The rim entries all threads together may keep: one for every kPixelsPerWrite pixels of
   // the image (8 bytes for 16: half the image's bytes), and at least kLeastWriteMemory.
   static constexpr int64_t kPixelsPerWrite = 4;
   static constexpr int64_t kLeastWriteMemory = int64_t{1} << 20;
   static constexpr int kExactInFloat = 1 << 24;
 
   // The mapping split by rows over the engine's threads, with the bytes of the plain scan:
-  // each band keeps its writes to the rim apart, and the last of them in scan order goes
+  // each thread keeps its writes to the rim apart, and the last of them in scan order goes
   // into the target. False, with the plain scan still to run, without threads, in place, or
   // when the rim or the memory for it cannot be had.
   bool mapOnBands(const Frame& frame, int centerX, int centerY);
   // Room for `count` rim entries; false when memory runs out.
   bool reserveWrites(int64_t count);
-  // The stamp of a new run's rim entries.
-  uint32_t nextStamp();
+  // The first of the stamps of a new run's `rows` rows, above every stamp kept.
+  uint32_t nextStamps(int rows);
 
   float mCenterX;
   float mCenterY;

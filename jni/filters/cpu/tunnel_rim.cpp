@@ -20,6 +20,9 @@ bool TunnelRim::build(int width, int height, int centerX, int centerY, double wi
                       double radiusSquared) {
   const double a = std::sqrt(radiusSquared * widthSquared), b = std::sqrt(radiusSquared * heightSquared);
   if (!std::isfinite(a) || !std::isfinite(b) || width < 1 || height < 1) return false;
+  const Shape wanted{width, height, centerX, centerY, widthSquared, heightSquared, radiusSquared};
+  if (built && wanted == shape) return true;
+  built = false;
   if (height > capacity) {
     rows.reset(new (std::nothrow) Row[static_cast<size_t>(height)]);
     capacity = rows != nullptr ? height : 0;
@@ -58,5 +61,7 @@ bool TunnelRim::build(int width, int height, int centerX, int centerY, double wi
       keep(inner, outer, &row.rightFirst, &row.rightEnd, &row.rightBase);
     }
   }
+  shape = wanted;
+  built = true;
   return true;
 }

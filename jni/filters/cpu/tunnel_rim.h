@@ -11,7 +11,7 @@ class TunnelRim {
   // The rim of the ellipse (x - centerX)^2 / widthSquared + (y - centerY)^2 / heightSquared =
   // radiusSquared in a width x height image: the pixels within a little more than one column
   // and one row of it. False when memory runs out or the parameters are not finite and at
-  // least 0.
+  // least 0. The rows of the last build are kept when the parameters are the same.
   bool build(int width, int height, int centerX, int centerY, double widthSquared, double heightSquared,
              double radiusSquared);
 
@@ -20,6 +20,7 @@ class TunnelRim {
     rows.reset();
     capacity = 0;
     pixelCount = 0;
+    built = false;
   }
 
   // How many pixels it holds.
@@ -48,7 +49,20 @@ class TunnelRim {
     int64_t leftBase, rightBase;
   };
 
+  // What the rows were built for.
+  struct Shape {
+    int width, height, centerX, centerY;
+    double widthSquared, heightSquared, radiusSquared;
+    bool operator==(const Shape& other) const {
+      return width == other.width && height == other.height && centerX == other.centerX && centerY == other.centerY &&
+             widthSquared == other.widthSquared && heightSquared == other.heightSquared &&
+             radiusSquared == other.radiusSquared;
+    }
+  };
+
   std::unique_ptr<Row[]> rows;
+  Shape shape{};
+  bool built = false;
   int capacity = 0;
   int64_t pixelCount = 0;
 };
