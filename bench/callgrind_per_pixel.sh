@@ -30,9 +30,10 @@ for run in "${runs[@]}"; do
   target=$(sed -n 's/^simd_target: *//p' "$work/log" | head -n 1)
   # The inclusive count of the outermost process entry: callgrind lists the parts of it that
   # were inlined from other files as entries of their own, each within the outermost one.
-  # The engine's threads count apart, under their loop.
+  # The engine's threads count apart, under their loop; a band lambda named after process
+  # holds the bands of every thread, so only process itself is matched.
   instructions=$(callgrind_annotate --inclusive=yes "$work/out" |
-    awk '/RS::process\(RenderObject\*, RenderObject\*\)/ { gsub(",", "", $1); if ($1 + 0 > max) max = $1 + 0 }
+    awk '/:[A-Za-z0-9_]*RS::process\(RenderObject\*, RenderObject\*\)( \[|$)/ { gsub(",", "", $1); if ($1 + 0 > max) max = $1 + 0 }
          /CpuWorkers::workerLoop\(int\)/ { gsub(",", "", $1); if ($1 + 0 > workers) workers = $1 + 0 }
          END { print max + workers }')
   awk -v run="$run" -v target="$target" -v n="$instructions" -v pixels=$((kPixels * kRuns)) \
