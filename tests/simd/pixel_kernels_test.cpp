@@ -92,10 +92,36 @@ TEST(SimdKernels, ChannelTables) {
   Bytes tables = randomBytes(768, 5);
   forEveryTarget([&] {
     const uint8_t *red = tables.data(), *green = red + 256, *blue = red + 512;
-    expectSameBytes([&](const uint8_t* s, uint8_t* t, int64_t n) { channel_tables_plain(s, t, n, red, green, blue); },
-                    [&](const uint8_t* s, uint8_t* t, int64_t n) { channel_tables(s, t, n, red, green, blue); });
-    expectSameBytes([&](const uint8_t* s, uint8_t* t, int64_t n) { channel_tables_plain(s, t, n, red, red, red); },
-                    [&](const uint8_t* s, uint8_t* t, int64_t n) { channel_tables(s, t, n, red, red, red); });
+    for (bool stream : {false, true}) {
+      SCOPED_TRACE(stream ? "streamed" : "stored");
+      expectSameBytes(
+          [&](const uint8_t* s, uint8_t* t, int64_t n) { channel_tables_plain(s, t, n, red, green, blue); },
+          [&](const uint8_t* s, uint8_t* t, int64_t n) { channel_tables(s, t, n, red, green, blue, stream); });
+      expectSameBytes([&](const uint8_t* s, uint8_t* t, int64_t n) { channel_tables_plain(s, t, n, red, red, red); },
+                      [&](const uint8_t* s, uint8_t* t, int64_t n) { channel_tables(s, t, n, red, red, red, stream); });
+    }
+  });
+}
+
+// Streamed to targets at every pixel offset from a vector boundary and at an odd byte
+// offset, with runs ending before, on and after whole groups: no byte outside the run moves.
+TEST(SimdKernels, StreamedChannelTablesAtEveryOffset) {
+  const Bytes tables = randomBytes(768, 6);
+  const Bytes source = levelSweep(300, 7);
+  const uint8_t *red = tables.data(), *green = red + 256, *blue = red + 512;
+  forEveryTarget([&] {
+    for (int64_t count : {0, 1, 7, 9, 31, 32, 33, 63, 64, 65, 95, 129, 300}) {
+      for (int offset : {0, 1, 4, 8, 12, 20, 28, 36, 60, 100}) {
+        SCOPED_TRACE(::testing::Message() << count << " pixels, offset " << offset);
+        alignas(64) static uint8_t expected[300 * 4 + 128], actual[300 * 4 + 128];
+        const Bytes before = randomBytes(sizeof(expected), 8);
+        std::copy(before.begin(), before.end(), expected);
+        std::copy(before.begin(), before.end(), actual);
+        channel_tables_plain(source.data(), expected + offset, count, red, green, blue);
+        channel_tables(source.data(), actual + offset, count, red, green, blue, true);
+        ASSERT_TRUE(std::equal(expected, expected + sizeof(expected), actual));
+      }
+    }
   });
 }
 

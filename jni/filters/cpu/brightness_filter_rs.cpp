@@ -31,7 +31,8 @@ void brightness_adjust_init(unsigned char* table, float scale) {
 void brightness_adjust_process(unsigned char* source, unsigned char* target, int width, int height,
                                unsigned char* table) {
   if (source == nullptr || target == nullptr || table == nullptr) return;
-  channel_tables(source, target, pixel_count(width, height), table, table, table);
+  const int64_t count = pixel_count(width, height);
+  channel_tables(source, target, count, table, table, table, stream_stores_pay(count * 4));
 }
 
 BrightnessFilterRS::BrightnessFilterRS(const char* argument) : ImageFilterRS(argument), toneTable{}, mScale(1.0f) {}
@@ -51,8 +52,9 @@ void BrightnessFilterRS::process(RenderObject* source, RenderObject* target) {
   if (!openFrame(kClass, source, target, &frame)) return;
   if (builtScale.changeTo(mScale)) brightness_adjust_init(toneTable, mScale);
   logSummary(kClass, frame);
+  const bool stream = stream_stores_pay(pixel_count(frame.width, frame.height) * 4);
   forEachPixelRun(frame, [&](const unsigned char* from, unsigned char* to, int64_t count) {
-    channel_tables(from, to, count, toneTable, toneTable, toneTable);
+    channel_tables(from, to, count, toneTable, toneTable, toneTable, stream);
   });
   logStep(kClass, 5);
 }

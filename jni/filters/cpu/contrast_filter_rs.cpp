@@ -20,7 +20,8 @@ void contrast_adjust_init(unsigned char* table, float scale) {
 void contrast_adjust_process(unsigned char* source, unsigned char* target, int width, int height,
                              unsigned char* table) {
   if (source == nullptr || target == nullptr || table == nullptr) return;
-  channel_tables(source, target, pixel_count(width, height), table, table, table);
+  const int64_t count = pixel_count(width, height);
+  channel_tables(source, target, count, table, table, table, stream_stores_pay(count * 4));
 }
 
 // Starts at the identity, so a process before any setParameters leaves the colours alone.
@@ -41,8 +42,9 @@ void ContrastFilterRS::process(RenderObject* source, RenderObject* target) {
   if (!openFrame(kClass, source, target, &frame)) return;
   if (builtScale.changeTo(mScale)) contrast_adjust_init(toneTable, mScale);
   logSummary(kClass, frame);
+  const bool stream = stream_stores_pay(pixel_count(frame.width, frame.height) * 4);
   forEachPixelRun(frame, [&](const unsigned char* from, unsigned char* to, int64_t count) {
-    channel_tables(from, to, count, toneTable, toneTable, toneTable);
+    channel_tables(from, to, count, toneTable, toneTable, toneTable, stream);
   });
   logStep(kClass, 5);
 }

@@ -35,7 +35,8 @@ void temperature_adjust_process(unsigned char* source, unsigned char* target, in
   if (source == nullptr || target == nullptr || redTable == nullptr || greenTable == nullptr || blueTable == nullptr) {
     return;
   }
-  channel_tables(source, target, pixel_count(width, height), redTable, greenTable, blueTable);
+  const int64_t count = pixel_count(width, height);
+  channel_tables(source, target, count, redTable, greenTable, blueTable, stream_stores_pay(count * 4));
 }
 
 TemperatureFilterRS::TemperatureFilterRS(const char* argument)
@@ -58,8 +59,9 @@ void TemperatureFilterRS::process(RenderObject* source, RenderObject* target) {
   if (!openFrame(kClass, source, target, &frame)) return;
   if (builtScale.changeTo(mScale)) temperature_adjust_init(redTable, greenTable, blueTable, mScale);
   logSummary(kClass, frame);
+  const bool stream = stream_stores_pay(pixel_count(frame.width, frame.height) * 4);
   forEachPixelRun(frame, [&](const unsigned char* from, unsigned char* to, int64_t count) {
-    channel_tables(from, to, count, redTable, greenTable, blueTable);
+    channel_tables(from, to, count, redTable, greenTable, blueTable, stream);
   });
   logStep(kClass, 5);
 }

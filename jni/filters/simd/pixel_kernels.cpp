@@ -1,5 +1,6 @@
 #include "simd/pixel_kernels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -23,7 +24,7 @@ namespace HWY_NAMESPACE {
 #if HWY_TARGET == HWY_SCALAR
 
 void ChannelTables(const uint8_t* source, uint8_t* target, int64_t count, const uint8_t* red, const uint8_t* green,
-                   const uint8_t* blue) {
+                   const uint8_t* blue, bool) {
   channel_tables_plain(source, target, count, red, green, blue);
 }
 
@@ -62,17 +63,85 @@ HWY_INLINE void ChannelPlanes(const uint8_t* source, uint8_t* target, int64_t co
       });
 }
 
+#if HWY_ARCH_X86
+// StoreInterleaved4 has no streaming form: the same interleave into four vectors of whole
+// pixels, in order, for Stream.
+template <class D>
+HWY_INLINE void StreamInterleaved4(D d, hn::Vec<D> r, hn::Vec<D> g, hn::Vec<D> b, hn::Vec<D> a, uint8_t* t) {
+  const hn::RepartitionToWide<D> d16;
+  const auto rgLower = hn::ZipLower(d16, r, g), baLower = hn::ZipLower(d16, b, a);
+  const auto rgUpper = hn::ZipUpper(d16, r, g), baUpper = hn::ZipUpper(d16, b, a);
+  // Each 128-bit block of these holds four pixels, block k of all four the 16 pixels of
+  // the planes' block k.
+  const auto p0 = hn::BitCast(d, hn::InterleaveLower(d16, rgLower, baLower));
+  const auto p1 = hn::BitCast(d, hn::InterleaveUpper(d16, rgLower, baLower));
+  const auto p2 = hn::BitCast(d, hn::InterleaveLower(d16, rgUpper, baUpper));
+  const auto p3 = hn::BitCast(d, hn::InterleaveUpper(d16, rgUpper, baUpper));
+  const size_t n = hn::Lanes(d);
+#if HWY_MAX_BYTES == 16
+  hn::Stream(p0, d, t);
+  hn::Stream(p1, d, t + n);
+  hn::Stream(p2, d, t + 2 * n);
+  hn::Stream(p3, d, t + 3 * n);
+#elif HWY_MAX_BYTES == 32
+  hn::Stream(hn::ConcatLowerLower(d, p1, p0), d, t);
+  hn::Stream(hn::ConcatLowerLower(d, p3, p2), d, t + n);
+  hn::Stream(hn::ConcatUpperUpper(d, p1, p0), d, t + 2 * n);
+  hn::Stream(hn::ConcatUpperUpper(d, p3, p2), d, t + 3 * n);
+#else
+#error "vectors of more than two 128-bit blocks"
+#endif
+}
+
+// ChannelPlanes streamed past the caches from the target's first vector boundary on, like
+// StreamPixelRun; the pixels before it and after the last whole group go the usual way.
+HWY_INLINE void StreamChannelPlanes(const uint8_t* source, uint8_t* target, int64_t count, const ByteTable& red,
+                                    const ByteTable& green, const ByteTable& blue) {
+  const hn::ScalableTag<uint8_t> d;
+  const int64_t lanes = static_cast<int64_t>(hn::Lanes(d));
+  const int64_t misaligned = static_cast<int64_t>(reinterpret_cast<uintptr_t>(target) % static_cast<uintptr_t>(lanes));
+  if (misaligned % 4 != 0) {
+    ChannelPlanes(source, target, count, red, green, blue);
+    return;
+  }
+  const int64_t head = std::min(count, misaligned == 0 ? 0 : (lanes - misaligned) / 4);
+  ChannelPlanes(source, target, head, red, green, blue);
+  int64_t i = head;
+  for (; i + lanes <= count; i += lanes) {
+    hn::Vec<decltype(d)> r, g, b, a;
+    hn::LoadInterleaved4(d, source + i * 4, r, g, b, a);
+    StreamInterleaved4(d, red.LookUp(d, r), green.LookUp(d, g), blue.LookUp(d, b), a, target + i * 4);
+  }
+  hwy::FlushStream();
+  ChannelPlanes(source + i * 4, target + i * 4, count - i, red, green, blue);
+}
+#endif
+
+HWY_INLINE void ChannelPlanes(const uint8_t* source, uint8_t* target, int64_t count, const ByteTable& red,
+                              const ByteTable& green, const ByteTable& blue, bool stream) {
+#if HWY_ARCH_X86
+  if (stream) {
+    StreamChannelPlanes(source, target, count, red, green, blue);
+    return;
+  }
+#else
+  // NEON's Stream is an ordinary store, and SVE's four-plane store has no streaming form.
+  (void)stream;
+#endif
+  ChannelPlanes(source, target, count, red, green, blue);
+}
+
 // Flattened, like every kernel here, so that the group bodies and lookups are inlined into
 // the loop and the tables can stay in registers; one table for all three channels (the tone
 // filters but temperature) then needs a third of them.
 HWY_FLATTEN void ChannelTables(const uint8_t* source, uint8_t* target, int64_t count, const uint8_t* red,
-                               const uint8_t* green, const uint8_t* blue) {
+                               const uint8_t* green, const uint8_t* blue, bool stream) {
   if (red == green && green == blue) {
     const ByteTable shared(red);
-    ChannelPlanes(source, target, count, shared, shared, shared);
+    ChannelPlanes(source, target, count, shared, shared, shared, stream);
   } else {
     const ByteTable redTable(red), greenTable(green), blueTable(blue);
-    ChannelPlanes(source, target, count, redTable, greenTable, blueTable);
+    ChannelPlanes(source, target, count, redTable, greenTable, blueTable, stream);
   }
 }
 
@@ -257,8 +326,8 @@ HWY_EXPORT(CopyPixels);
 using namespace render_engine_simd;
 
 void channel_tables(const unsigned char* source, unsigned char* target, int64_t count, const unsigned char* red,
-                    const unsigned char* green, const unsigned char* blue) {
-  HWY_DYNAMIC_DISPATCH(ChannelTables)(source, target, count, red, green, blue);
+                    const unsigned char* green, const unsigned char* blue, bool stream) {
+  HWY_DYNAMIC_DISPATCH(ChannelTables)(source, target, count, red, green, blue, stream);
 }
 
 void saturation_pixels(const unsigned char* source, unsigned char* target, int64_t count, float factor, bool stream) {

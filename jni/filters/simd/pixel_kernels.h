@@ -8,7 +8,7 @@
 #include <cstdint>
 
 void channel_tables(const unsigned char* source, unsigned char* target, int64_t count, const unsigned char* red,
-                    const unsigned char* green, const unsigned char* blue);
+                    const unsigned char* green, const unsigned char* blue, bool stream);
 void saturation_pixels(const unsigned char* source, unsigned char* target, int64_t count, float factor, bool stream);
 // Buffers point at row originRow of the image, as in halation_rows_plain.
 void halation_rows(const unsigned char* source, unsigned char* target, int width, int height, int firstRow, int endRow,
