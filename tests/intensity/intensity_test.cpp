@@ -88,12 +88,17 @@ class IntensityGlTest : public GlTest, public testing::WithParamInterface<const 
   }
 
   // The chart through a new filter, with "intensity" set first when `intensity` is not NaN.
-  std::vector<uint8_t> run(float intensity, bool external = false) {
+  std::vector<uint8_t> run(float intensity, bool external = false) { return runOn(chart, intensity, external); }
+
+  // `colours` through a new filter (a lattice filter in lattice mode `mode`), with
+  // "intensity" set first when `intensity` is not NaN.
+  std::vector<uint8_t> runOn(const std::vector<Rgba8>& colours, float intensity, bool external = false, int mode = 0) {
     std::unique_ptr<Filter> filter = create();
     EXPECT_NE(filter, nullptr);
     if (filter == nullptr) return {};
+    filter->setParameters("interpolation", &mode);
     if (!std::isnan(intensity)) filter->setParameters("intensity", &intensity);
-    const std::vector<Rgba8> out = runOnChart(*filter, chart, external);
+    const std::vector<Rgba8> out = runOnChart(*filter, colours, external);
     filter->release();
     return bytes_of(out);
   }
@@ -130,6 +135,54 @@ TEST_P(IntensityGlTest, HalfWayIsTheAverage) {
   const std::vector<uint8_t> look = run(kUnset);
   EXPECT_LE(worst_difference(run(0.5f), float_average(input, look)), 2.0);
   EXPECT_LE(worst_difference(run(0.5f, true), float_average(input, look)), 2.0) << "external source";
+}
+
+// The colours that push the looks hardest: every corner of the colour cube and the levels
+// next to it, transparent, half and opaque, and a grey ramp (the contrast looks leave
+// 0 ... 1 at both of its ends, while the source stays inside).
+std::vector<Rgba8> extreme_colours() {
+  std::vector<Rgba8> colours;
+  for (int corner = 0; corner < 8; ++corner) {
+    const auto level = [corner](int bit, uint8_t off, uint8_t on) { return (corner >> bit & 1) != 0 ? on : off; };
+    for (uint8_t alpha : {0, 128, 255})
+      colours.push_back({level(0, 0, 255), level(1, 0, 255), level(2, 0, 255), alpha});
+    colours.push_back({level(0, 1, 254), level(1, 1, 254), level(2, 1, 254), 255});
+  }
+  for (int grey = 0; grey <= 255; grey += 15) {
+    const uint8_t g = static_cast<uint8_t>(grey);
+    colours.push_back({g, g, g, 255});
+  }
+  return colours;
+}
+
+// Nodes that step between 0 and 255 from each node to the next on every axis, and on each
+// channel out of step with the others: the largest swings a lattice can ask its
+// interpolation for.
+void fill_alternating(FilterTable& lattice) {
+  unsigned char* node = lattice.getMap();
+  for (int r = 0; r < lattice.getStepR(); ++r) {
+    for (int g = 0; g < lattice.getStepG(); ++g) {
+      for (int b = 0; b < lattice.getStepB(); ++b, node += 3) {
+        for (int c = 0; c < 3; ++c) node[c] = (r + g + b + c) % 2 != 0 ? 255 : 0;
+      }
+    }
+  }
+}
+
+// Half way stays the average at those colours, on the lattice filter with the alternating
+// lattice in each of its modes: a blend that left out a clamp the look needs, or took an
+// alpha that is not the look's, lands away from it.
+TEST_P(IntensityGlTest, HalfWayIsTheAverageAtTheExtremes) {
+  fill_alternating(table);
+  const std::vector<Rgba8> colours = extreme_colours();
+  const std::vector<uint8_t> input = bytes_of(colours);
+  const int modes = std::string(GetParam()) == "FilterTable" ? 3 : 1;
+  for (int mode = 0; mode < modes; ++mode) {
+    SCOPED_TRACE(mode);
+    const std::vector<uint8_t> look = runOn(colours, kUnset, false, mode);
+    EXPECT_LE(worst_difference(runOn(colours, 0.5f, false, mode), float_average(input, look)), 2.0);
+    EXPECT_LE(worst_difference(runOn(colours, 0.5f, true, mode), float_average(input, look)), 2.0) << "external source";
+  }
 }
 
 // One filter dialled back and forth between the whole look and a blend (its programs

@@ -82,7 +82,10 @@ const char* const kModeMains[] = {
 )",
 };
 
-std::string source_of(LatticeInterpolation mode) { return addIntensityBlend(std::string(kPrelude) + kModeMains[mode]); }
+// Every mode writes lattice nodes or weighted means of them (weights from 0 to 1 that sum to 1).
+std::string source_of(LatticeInterpolation mode) {
+  return addIntensityBlend(std::string(kPrelude) + kModeMains[mode], kLookInRange);
+}
 
 const std::string& fragment_shader(LatticeInterpolation mode, bool external) {
   static const std::string sources[2][3] = {

@@ -93,8 +93,8 @@ const char* glslLuma() {
          "}\n";
 }
 
-std::string composeFragmentShader(std::initializer_list<const char*> blocks, const char* uniforms,
-                                  const char* mainBody) {
+std::string composeFragmentShader(std::initializer_list<const char*> blocks, const char* uniforms, const char* mainBody,
+                                  unsigned colour) {
   std::string source =
       "precision mediump float;\n"
       "#ifdef GL_FRAGMENT_PRECISION_HIGH\n"
@@ -109,9 +109,9 @@ std::string composeFragmentShader(std::initializer_list<const char*> blocks, con
   source += "void main() {\n";
   if (mainBody != nullptr) source += mainBody;
   source += "}\n";
-  return addIntensityBlend(source);
+  return addIntensityBlend(source, colour);
 }
 
 FragmentShaderPair::FragmentShaderPair(std::initializer_list<const char*> blocks, const char* uniforms,
-                                       const char* mainBody)
-    : source2D(composeFragmentShader(blocks, uniforms, mainBody)), sourceOES(makeExternalVariant(source2D)) {}
+                                       const char* mainBody, unsigned colour)
+    : source2D(composeFragmentShader(blocks, uniforms, mainBody, colour)), sourceOES(makeExternalVariant(source2D)) {}

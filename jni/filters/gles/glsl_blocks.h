@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "gles/shader_source.h"
+
 // vec4 fxTable(sampler2D table, vec4 color): the 256 x 16 colour-table lookup, trilinear
 // in the 16 x 16 x 16 levels: red and green address texel centres (the linear filtering
 // interpolates them), and the two blue blocks around 15 * blue are mixed by its fraction.
@@ -32,13 +34,15 @@ const char* glslLuma();
 // (highp where the fragment shader has it, else mediump) for table addresses, the source sampler
 // "uniform sampler2D tex_sampler;", `uniforms`, the varying v_texcoord, the `blocks` (in
 // the order given, each a function text from above), then "void main() {" `mainBody` "}",
-// with the intensity blend of addIntensityBlend around it.
-std::string composeFragmentShader(std::initializer_list<const char*> blocks, const char* uniforms,
-                                  const char* mainBody);
+// with the intensity blend of addIntensityBlend around it (`colour`: what the body's colour
+// is known to be, LookColour values).
+std::string composeFragmentShader(std::initializer_list<const char*> blocks, const char* uniforms, const char* mainBody,
+                                  unsigned colour = kLookAnyColour);
 
 // A filter's two fragment sources: the composed 2-D one and its external-texture variant.
 struct FragmentShaderPair {
-  FragmentShaderPair(std::initializer_list<const char*> blocks, const char* uniforms, const char* mainBody);
+  FragmentShaderPair(std::initializer_list<const char*> blocks, const char* uniforms, const char* mainBody,
+                     unsigned colour = kLookAnyColour);
   std::string source2D;
   std::string sourceOES;
 };

@@ -168,7 +168,7 @@ void ImageFilterGL::draw(ShaderProgram* program, RenderObject* source, RenderObj
   // Looks that depend on the place in the picture read it through this uniform.
   program->setHostValue4f("u_imagePlacement", imagePlacement[0], imagePlacement[1], imagePlacement[2],
                           imagePlacement[3]);
-  program->setHostValue1f(kSourceWeightUniform, sourceWeight);
+  program->setHostValue2f(kBlendWeightsUniform, 1.0f - sourceWeight, sourceWeight);
   updateParameters(program);
   program->setRenderTarget("tex_sampler", 0, static_cast<int>(source->getTexture()), source->getTarget());
   program->endScene();

@@ -50,8 +50,8 @@ class RE_EXPORT ImageFilterGL : public Filter {
   std::mutex& filterMutex() { return mutex; }
   // The base's parameters, without taking the lock.
   void setBaseParameter(const char* name, void* value);
-  // The weight of the source blended back into the look (1 - intensity), read by the
-  // shader as u_sourceWeight at every draw; 0, the whole look, unless a look sets it.
+  // The weight of the source blended back into the look (1 - intensity), handed to the
+  // blend programs with the look's at every draw; 0, the whole look, unless a look sets it.
   void setSourceWeight(float weight) { sourceWeight = weight; }
 
  private:

@@ -14,7 +14,8 @@ const FragmentShaderPair& shaders() {
                                        "  float e = gray229(color) * 1.33;\n"
                                        "  color = vec4(e, e, e, color.a);\n"
                                        "  color = calVignette2(color, v_texcoord, 0.5);\n"
-                                       "  gl_FragColor = calBrightnessContract(color, 0.0, 16.0, 128.0);\n");
+                                       "  gl_FragColor = calBrightnessContract(color, 0.0, 16.0, 128.0);\n",
+                                       kLookKeepsSourceAlpha);
   return pair;
 }
 

@@ -14,7 +14,9 @@ const FragmentShaderPair& shaders() {
       "  vec4 color = texture2D(tex_sampler, v_texcoord);\n"
       "  float t = toneLevel(tex_sampler_1, gray229(color));\n"
       "  gl_FragColor = vec4(t * 0.5 + t * 0.94 * 0.5, t * 0.5 + t * 0.71 * 0.5, t * 0.5 + "
-      "t * 0.56 * 0.5, color.a);\n");
+      "t * 0.56 * 0.5, color.a);\n",
+      // t is read from the tone table, and each channel is at most t
+      kLookInRange | kLookKeepsSourceAlpha);
   return pair;
 }
 

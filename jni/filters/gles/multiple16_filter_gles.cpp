@@ -9,7 +9,9 @@ namespace {
 const FragmentShaderPair& shaders() {
   static const FragmentShaderPair pair({glslCurveTable()}, "uniform sampler2D tex_sampler_curve;\n",
                                        "  vec4 color = texture2D(tex_sampler, v_texcoord);\n"
-                                       "  gl_FragColor = curveTable(tex_sampler_curve, color);\n");
+                                       "  gl_FragColor = curveTable(tex_sampler_curve, color);\n",
+                                       // rgb read from the curve, alpha the source's
+                                       kLookInRange | kLookKeepsSourceAlpha);
   return pair;
 }
 

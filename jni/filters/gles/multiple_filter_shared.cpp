@@ -4,7 +4,9 @@ const FragmentShaderPair& colorTableShaders() {
   static const FragmentShaderPair pair({glslFxTable()}, "uniform sampler2D tex_sampler_fx;\n",
                                        "  vec4 color = texture2D(tex_sampler, v_texcoord);\n"
                                        "  color = fxTable(tex_sampler_fx, color);\n"
-                                       "  gl_FragColor = vec4(color.rgb, 1.0);\n");
+                                       "  gl_FragColor = vec4(color.rgb, 1.0);\n",
+                                       // fxTable mixes two table texels
+                                       kLookInRange);
   return pair;
 }
 
@@ -15,7 +17,9 @@ const FragmentShaderPair& colorTableCurveShaders() {
                                        "  vec4 color = texture2D(tex_sampler, v_texcoord);\n"
                                        "  color = fxTable(tex_sampler_fx, color);\n"
                                        "  color = curveTable(tex_sampler_curve, color);\n"
-                                       "  gl_FragColor = color;\n");
+                                       "  gl_FragColor = color;\n",
+                                       // rgb read from the curve, alpha from fxTable's mix of texels
+                                       kLookInRange);
   return pair;
 }
 

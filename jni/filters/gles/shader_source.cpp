@@ -12,9 +12,9 @@ const char* const kVertexShader =
 const char* blendVertexShader() {
   static const std::string kMain = "void main() {\n";
   static const std::string source = [] {
-    std::string blend = std::string("uniform highp float u_sourceWeight;\nvarying highp float v_sourceWeight;\n") +
-                        kVertexShader;
-    blend.insert(blend.find(kMain) + kMain.size(), "  v_sourceWeight = u_sourceWeight;\n");
+    std::string blend =
+        std::string("uniform highp vec2 u_blendWeights;\nvarying highp vec2 v_blendWeights;\n") + kVertexShader;
+    blend.insert(blend.find(kMain) + kMain.size(), "  v_blendWeights = u_blendWeights;\n");
     return blend;
   }();
   return source.c_str();
@@ -46,9 +46,26 @@ std::string makeExternalVariant(const std::string& source2D) {
   return variant;
 }
 
-const char* const kSourceWeightUniform = "u_sourceWeight";
+const char* const kBlendWeightsUniform = "u_blendWeights";
 
-std::string addIntensityBlend(const std::string& source2D) {
+namespace {
+
+// The blend's last line: the look (clamped unless it is in range) mixed with the source,
+// on rgb alone where the look's alpha is the source's already.
+std::string blended_colour(unsigned colour) {
+  const bool inRange = (colour & kLookInRange) != 0;
+  if ((colour & kLookKeepsSourceAlpha) != 0) {
+    const char* rgb = inRange ? "look.rgb" : "clamp(look.rgb, 0.0, 1.0)";
+    return std::string("  gl_FragColor = vec4(") + rgb +
+           " * v_blendWeights.x + source.rgb * v_blendWeights.y, look.a);\n";
+  }
+  const char* rgba = inRange ? "look" : "clamp(look, 0.0, 1.0)";
+  return std::string("  gl_FragColor = ") + rgba + " * v_blendWeights.x + source * v_blendWeights.y;\n";
+}
+
+}  // namespace
+
+std::string addIntensityBlend(const std::string& source2D, unsigned colour) {
   static const std::string kMain = "void main() {";
   std::string blended = source2D;
   const size_t at = blended.find(kMain);
@@ -60,17 +77,19 @@ std::string addIntensityBlend(const std::string& source2D) {
                  "#else\n"
                  "#define BLEND_PRECISION mediump\n"
                  "#endif\n"
-                 "varying BLEND_PRECISION float v_sourceWeight;\n");
+                 "varying BLEND_PRECISION vec2 v_blendWeights;\n");
   // No branch on the weight and no half precision: on llvmpipe a uniform branch costs
   // more than the blend itself, and half-precision min and max run lane by lane (the
   // clamp alone cost more than a cheap look). The source is fetched again as the look
-  // fetched it; compilers share the two fetches. The weight comes from blendVertexShader.
+  // fetched it; compilers share the two fetches. The weights come from blendVertexShader,
+  // both set by the caller: 1 - w computed here would cost llvmpipe a step per pixel.
   blended +=
       "void main() {\n"
       "  look();\n"
       "#ifndef WHOLE_LOOK\n"
       "  BLEND_PRECISION vec4 look = gl_FragColor;\n"
-      "  gl_FragColor = mix(clamp(look, 0.0, 1.0), texture2D(tex_sampler, v_texcoord), v_sourceWeight);\n"
+      "  BLEND_PRECISION vec4 source = texture2D(tex_sampler, v_texcoord);\n" +
+      blended_colour(colour) +
       "#endif\n"
       "}\n";
   return blended;
