@@ -18,11 +18,14 @@
 #include "common/filter.h"
 #include "common/render_object.h"
 #include "engine/render_engine.h"
+#include "filter_runs.h"
 #include "lattice/filter_table.h"
 #include "simd/simd_targets.h"
 
 namespace {
 
+using bench::FilterRun;
+using bench::run_label;
 using bench::Size;
 
 // The image once per pixel: this suite reads its throughput against memcpy of the image.
@@ -61,36 +64,16 @@ void BM_PlainTableLoop(benchmark::State& state, Size size) {
   count(state, size);
 }
 
-struct FilterRun {
-  const char* name;
-  std::vector<std::pair<const char*, float>> floats;  // parameters set before the run
-  bool random = false;                                // on a random image instead of the smooth one
-  int interpolation = 0;                              // a lattice filter's reading, named when not trilinear
-  const char* variant = "";                           // after the name, for runs of one filter that differ
-};
-
-// "<filter>[variant][/tetrahedral|/nearest][/random]".
-std::string run_label(const FilterRun& run) {
-  static const char* const kReadings[] = {"", "/tetrahedral", "/nearest"};
-  return std::string(run.name) + run.variant + kReadings[run.interpolation] + (run.random ? "/random" : "");
-}
-
 void BM_Filter(benchmark::State& state, FilterRun run, Size size, int threads) {
   RenderEngine engine("/tmp/render_engine_bench", kRenderTypeCPU);
   engine.setCpuThreads(threads);
-  std::unique_ptr<Filter> filter(static_cast<Filter*>(engine.createFilter(run.name)));
+  FilterTable lattice(64, 64, 64);
+  std::unique_ptr<Filter> filter = bench::make_filter(engine, run, lattice);
   if (filter == nullptr) {
     state.SkipWithError("filter not registered");
     return;
   }
-  for (auto& [name, value] : run.floats) filter->setParameters(name, &value);
-  FilterTable lattice(64, 64, 64);
-  if (std::strcmp(run.name, "FilterTable") == 0) {
-    lattice.calculateTable(3);
-    filter->setParameters("FilterTable", &lattice);
-    filter->setParameters("interpolation", &run.interpolation);
-  }
-  std::vector<uint8_t> source = run.random ? bench::noise_image(size) : bench::smooth_image(size);
+  std::vector<uint8_t> source = bench::run_image(run, size);
   std::vector<uint8_t> target(source.size(), 1);
   RenderObject src(kRenderTypeCPU, source.data(), size.width, size.height, kDepthRGBA);
   RenderObject dst(kRenderTypeCPU, target.data(), size.width, size.height, kDepthRGBA);
@@ -102,28 +85,6 @@ void BM_Filter(benchmark::State& state, FilterRun run, Size size, int threads) {
   filter->release();
   count(state, size);
 }
-
-const FilterRun kRuns[] = {
-    {"NoneFilter", {}},
-    {"BrightnessFilter", {}},
-    {"ContrastFilter", {{"mScale", 0.5f}}},
-    {"TemperatureFilter", {{"mScale", 0.5f}}},
-    {"SaturationFilter", {}},
-    {"HalationFilter", {}},
-    {"BackgroundBlurFilter", {{"mScale", 0.3f}}},
-    {"TimeTunnelFilter", {}},
-    {"DistortedFilter", {}},
-    {"ExtrusionFilter", {}},
-    {"MirrorFilter", {}},
-    {"FilterTable", {{"mStrength", 0.8f}}},
-    {"FilterTable", {{"mStrength", 0.8f}}, true},
-    {"FilterTable", {}, false, 0, "/trilinear"},
-    {"FilterTable", {}, true, 0, "/trilinear"},
-    {"FilterTable", {}, false, 1},
-    {"FilterTable", {}, true, 1},
-    {"FilterTable", {}, false, 2},
-    {"FilterTable", {}, true, 2},
-};
 
 // Small enough for callgrind: a fixed number of runs, whose instructions
 // bench/callgrind_per_pixel.sh counts.
@@ -139,7 +100,7 @@ const bool gRegistered = [] {
   // The CPU filters write their step lines at error priority: keep them off stderr.
   setenv("RENDER_ENGINE_LOG", "off", 0);
   benchmark::AddCustomContext("simd_target", simd_dispatched_target());
-  for (const FilterRun& run : kRuns) {
+  for (const FilterRun& run : bench::filter_runs()) {
     const std::string name = run_label(run) + "/" + bench::size_label(kCountedSize);
     benchmark::RegisterBenchmark(name.c_str(), BM_Filter, run, kCountedSize, 1)->Iterations(kCountedRuns);
     // The same on the engine's threads: what splitting the work costs, counted over all of them.
@@ -154,14 +115,14 @@ const bool gRegistered = [] {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("PlainTableLoop/" + bench::size_label(size)).c_str(), BM_PlainTableLoop, size)
         ->Unit(benchmark::kMillisecond);
-    for (const FilterRun& run : kRuns) {
+    for (const FilterRun& run : bench::filter_runs()) {
       const std::string name = run_label(run) + "/" + bench::size_label(size);
       benchmark::RegisterBenchmark(name.c_str(), BM_Filter, run, size, 1)->Unit(benchmark::kMillisecond);
     }
   }
   // The same on the engine's threads, against the single-threaded runs and memcpy above.
   for (int threads : kThreadCounts) {
-    for (const FilterRun& run : kRuns) {
+    for (const FilterRun& run : bench::filter_runs()) {
       const std::string name =
           run_label(run) + "/threads:" + std::to_string(threads) + "/" + bench::size_label(kThreadedSize);
       benchmark::RegisterBenchmark(name.c_str(), BM_Filter, run, kThreadedSize, threads)

@@ -1,5 +1,5 @@
-// What every benchmark program here shares: the sizes, the synthetic images, one GL
-// context, the counters and the "min" statistic, so that the suites measure alike.
+// What every benchmark program here shares: the sizes and synthetic images (images.h), one
+// GL context, the counters and the "min" statistic, so that the suites measure alike.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -11,31 +11,13 @@
 #include "common/filter.h"
 #include "common/gles.h"
 #include "common/render_object.h"
+#include "images.h"
 
 namespace bench {
-
-struct Size {
-  int width, height;
-};
-
-// 4096 x 4096 is memory-bound, 1920 x 1080 cache-resident.
-constexpr Size kSizes[] = {{4096, 4096}, {1920, 1080}};
 
 // The size and the number of draws that bench/callgrind_gl_per_pixel.sh counts.
 constexpr Size kCountedSize{512, 512};
 constexpr int kCountedDraws = 4;
-
-// "4096x4096": the last part of every benchmark name, which bench/ratios.py groups by.
-std::string size_label(Size size);
-
-// A smooth image: red across, green down, blue along the diagonal, opaque.
-std::vector<uint8_t> smooth_image(Size size);
-
-// Every byte random, alpha included (seed 7).
-std::vector<uint8_t> noise_image(Size size);
-
-// Random red, green and blue from one 32-bit draw per pixel (seed 4096), opaque.
-std::vector<uint8_t> random_opaque_image(Size size);
 
 // Bytes counted per pixel: the image once, or read and written as RGBA.
 constexpr int kBytesOnce = 4;
