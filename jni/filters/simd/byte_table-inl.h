@@ -1,7 +1,8 @@
 // Per-target lookup of byte lanes in a 256-entry byte table, included once per target by
 // each vector source. Arm64 NEON looks up in four 64-byte register quartets (TBL, then TBX
-// for the other three); the other targets choose among the sixteen 16-byte blocks of the
-// table with a tree of blends on bits 4 to 7 of the index.
+// for the other three), AVX-512 with VBMI in two 128-byte halves; the other targets choose
+// among the sixteen 16-byte blocks of the table with a tree of blends on bits 4 to 7 of the
+// index.
 #if defined(RENDER_ENGINE_SIMD_BYTE_TABLE_INL_H_) == defined(HWY_TARGET_TOGGLE)
 #ifdef RENDER_ENGINE_SIMD_BYTE_TABLE_INL_H_
 #undef RENDER_ENGINE_SIMD_BYTE_TABLE_INL_H_
@@ -47,6 +48,26 @@ class ByteTable {
 
  private:
   uint8x16x4_t quartets[4];
+};
+
+#elif HWY_TARGET == HWY_AVX3_DL
+
+class ByteTable {
+ public:
+  explicit ByteTable(const uint8_t* entries)
+      : quarters{_mm512_loadu_si512(entries), _mm512_loadu_si512(entries + 64), _mm512_loadu_si512(entries + 128),
+                 _mm512_loadu_si512(entries + 192)} {}
+
+  // VBMI's two-register permute looks up 128 bytes on bits 0 to 6 of the index; bit 7
+  // chooses between the two halves of the table.
+  HWY_INLINE hn::Vec512<uint8_t> LookUp(hn::Full512<uint8_t>, hn::Vec512<uint8_t> index) const {
+    const __m512i lower = _mm512_permutex2var_epi8(quarters[0], index.raw, quarters[1]);
+    const __m512i upper = _mm512_permutex2var_epi8(quarters[2], index.raw, quarters[3]);
+    return hn::Vec512<uint8_t>{_mm512_mask_blend_epi8(_mm512_movepi8_mask(index.raw), lower, upper)};
+  }
+
+ private:
+  __m512i quarters[4];
 };
 
 #else

@@ -89,7 +89,16 @@ HWY_INLINE void StreamInterleaved4(D d, hn::Vec<D> r, hn::Vec<D> g, hn::Vec<D> b
   hn::Stream(hn::ConcatUpperUpper(d, p1, p0), d, t + 2 * n);
   hn::Stream(hn::ConcatUpperUpper(d, p3, p2), d, t + 3 * n);
 #else
-#error "vectors of more than two 128-bit blocks"
+  // Block k of the four pixel vectors in turn: a 4 x 4 transpose of 128-bit blocks.
+  const __m512i lowerHalves01 = _mm512_shuffle_i64x2(p0.raw, p1.raw, _MM_SHUFFLE(1, 0, 1, 0));
+  const __m512i lowerHalves23 = _mm512_shuffle_i64x2(p2.raw, p3.raw, _MM_SHUFFLE(1, 0, 1, 0));
+  const __m512i upperHalves01 = _mm512_shuffle_i64x2(p0.raw, p1.raw, _MM_SHUFFLE(3, 2, 3, 2));
+  const __m512i upperHalves23 = _mm512_shuffle_i64x2(p2.raw, p3.raw, _MM_SHUFFLE(3, 2, 3, 2));
+  using V = hn::Vec<D>;
+  hn::Stream(V{_mm512_shuffle_i64x2(lowerHalves01, lowerHalves23, _MM_SHUFFLE(2, 0, 2, 0))}, d, t);
+  hn::Stream(V{_mm512_shuffle_i64x2(lowerHalves01, lowerHalves23, _MM_SHUFFLE(3, 1, 3, 1))}, d, t + n);
+  hn::Stream(V{_mm512_shuffle_i64x2(upperHalves01, upperHalves23, _MM_SHUFFLE(2, 0, 2, 0))}, d, t + 2 * n);
+  hn::Stream(V{_mm512_shuffle_i64x2(upperHalves01, upperHalves23, _MM_SHUFFLE(3, 1, 3, 1))}, d, t + 3 * n);
 #endif
 }
 

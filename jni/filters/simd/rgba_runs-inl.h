@@ -120,7 +120,9 @@ using ByteTag = hn::Repartition<uint8_t, PixelTag>;
 
 // Truncation towards zero; INT_MIN for NaN and for values beyond the int range.
 HWY_INLINE hn::Vec<IntTag> TruncateUnchecked(FloatVec v) {
-#if HWY_TARGET == HWY_AVX2
+#if HWY_MAX_BYTES == 64
+  return hn::Vec<IntTag>{_mm512_cvttps_epi32(v.raw)};
+#elif HWY_MAX_BYTES == 32
   return hn::Vec<IntTag>{_mm256_cvttps_epi32(v.raw)};
 #else
   return hn::Vec<IntTag>{_mm_cvttps_epi32(v.raw)};
@@ -129,7 +131,9 @@ HWY_INLINE hn::Vec<IntTag> TruncateUnchecked(FloatVec v) {
 
 // Signed saturation to 16 bits, a's lanes before b's in each 128-bit block.
 HWY_INLINE hn::Vec<WordTag> PackSigned(hn::Vec<IntTag> a, hn::Vec<IntTag> b) {
-#if HWY_TARGET == HWY_AVX2
+#if HWY_MAX_BYTES == 64
+  return hn::Vec<WordTag>{_mm512_packs_epi32(a.raw, b.raw)};
+#elif HWY_MAX_BYTES == 32
   return hn::Vec<WordTag>{_mm256_packs_epi32(a.raw, b.raw)};
 #else
   return hn::Vec<WordTag>{_mm_packs_epi32(a.raw, b.raw)};
@@ -138,7 +142,9 @@ HWY_INLINE hn::Vec<WordTag> PackSigned(hn::Vec<IntTag> a, hn::Vec<IntTag> b) {
 
 // Unsigned saturation to 8 bits, a's lanes before b's in each 128-bit block.
 HWY_INLINE hn::Vec<ByteTag> PackUnsigned(hn::Vec<WordTag> a, hn::Vec<WordTag> b) {
-#if HWY_TARGET == HWY_AVX2
+#if HWY_MAX_BYTES == 64
+  return hn::Vec<ByteTag>{_mm512_packus_epi16(a.raw, b.raw)};
+#elif HWY_MAX_BYTES == 32
   return hn::Vec<ByteTag>{_mm256_packus_epi16(a.raw, b.raw)};
 #else
   return hn::Vec<ByteTag>{_mm_packus_epi16(a.raw, b.raw)};
