@@ -4,7 +4,9 @@
 // of the same bytes (the copy limit) and a frozen plain scalar 256-entry table loop (a
 // steady yardstick on a noisy machine). Read each filter as a ratio to memcpy of the same
 // size, from the min and the median of repetitions; bench/ratios.py prints them from the
-// JSON output (see bench/README.md).
+// JSON output (see bench/README.md). RENDER_ENGINE_BENCH_TARGETS=AVX2,SSE4 (names of
+// runnable vector targets) adds single-threaded runs of every filter with its kernels
+// dispatched to each of them, "<filter>/target:AVX2/<size>", beside the best target's.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -64,7 +66,28 @@ void BM_PlainTableLoop(benchmark::State& state, Size size) {
   count(state, size);
 }
 
-void BM_Filter(benchmark::State& state, FilterRun run, Size size, int threads) {
+// The kernels dispatch to `target` (0: the best) for the length of one benchmark.
+class DispatchedTarget {
+ public:
+  explicit DispatchedTarget(int64_t target) : forced(target != 0) {
+    if (forced) simd_force_target(target);
+  }
+  ~DispatchedTarget() {
+    if (forced) simd_force_target(0);
+  }
+  DispatchedTarget(const DispatchedTarget&) = delete;
+  DispatchedTarget& operator=(const DispatchedTarget&) = delete;
+
+ private:
+  bool forced;
+};
+
+void BM_Filter(benchmark::State& state, FilterRun run, Size size, int threads, int64_t simdTarget) {
+  const DispatchedTarget dispatched(simdTarget);
+  if (simdTarget != 0 && std::strcmp(simd_dispatched_target(), simd_target_name(simdTarget)) != 0) {
+    state.SkipWithError("the kernels do not dispatch to the target asked for");
+    return;
+  }
   RenderEngine engine("/tmp/render_engine_bench", kRenderTypeCPU);
   engine.setCpuThreads(threads);
   FilterTable lattice(64, 64, 64);
@@ -96,17 +119,29 @@ constexpr int kCountedThreads = 8;
 constexpr Size kThreadedSize{4096, 4096};
 constexpr int kThreadCounts[] = {4, 8};
 
+// The runnable targets named in RENDER_ENGINE_BENCH_TARGETS (comma-separated).
+std::vector<int64_t> requested_targets() {
+  std::vector<int64_t> targets;
+  const char* names = std::getenv("RENDER_ENGINE_BENCH_TARGETS");
+  if (names == nullptr) return targets;
+  const std::string list = std::string(",") + names + ",";
+  for (int64_t target : simd_runnable_targets()) {
+    if (list.find(std::string(",") + simd_target_name(target) + ",") != std::string::npos) targets.push_back(target);
+  }
+  return targets;
+}
+
 const bool gRegistered = [] {
   // The CPU filters write their step lines at error priority: keep them off stderr.
   setenv("RENDER_ENGINE_LOG", "off", 0);
   benchmark::AddCustomContext("simd_target", simd_dispatched_target());
   for (const FilterRun& run : bench::filter_runs()) {
     const std::string name = run_label(run) + "/" + bench::size_label(kCountedSize);
-    benchmark::RegisterBenchmark(name.c_str(), BM_Filter, run, kCountedSize, 1)->Iterations(kCountedRuns);
+    benchmark::RegisterBenchmark(name.c_str(), BM_Filter, run, kCountedSize, 1, 0)->Iterations(kCountedRuns);
     // The same on the engine's threads: what splitting the work costs, counted over all of them.
     const std::string threaded =
         run_label(run) + "/threads:" + std::to_string(kCountedThreads) + "/" + bench::size_label(kCountedSize);
-    benchmark::RegisterBenchmark(threaded.c_str(), BM_Filter, run, kCountedSize, kCountedThreads)
+    benchmark::RegisterBenchmark(threaded.c_str(), BM_Filter, run, kCountedSize, kCountedThreads, 0)
         ->Iterations(kCountedRuns)
         ->UseRealTime();
   }
@@ -117,7 +152,12 @@ const bool gRegistered = [] {
         ->Unit(benchmark::kMillisecond);
     for (const FilterRun& run : bench::filter_runs()) {
       const std::string name = run_label(run) + "/" + bench::size_label(size);
-      benchmark::RegisterBenchmark(name.c_str(), BM_Filter, run, size, 1)->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark(name.c_str(), BM_Filter, run, size, 1, 0)->Unit(benchmark::kMillisecond);
+      for (int64_t target : requested_targets()) {
+        const std::string named =
+            run_label(run) + "/target:" + simd_target_name(target) + "/" + bench::size_label(size);
+        benchmark::RegisterBenchmark(named.c_str(), BM_Filter, run, size, 1, target)->Unit(benchmark::kMillisecond);
+      }
     }
   }
   // The same on the engine's threads, against the single-threaded runs and memcpy above.
@@ -125,7 +165,7 @@ const bool gRegistered = [] {
     for (const FilterRun& run : bench::filter_runs()) {
       const std::string name =
           run_label(run) + "/threads:" + std::to_string(threads) + "/" + bench::size_label(kThreadedSize);
-      benchmark::RegisterBenchmark(name.c_str(), BM_Filter, run, kThreadedSize, threads)
+      benchmark::RegisterBenchmark(name.c_str(), BM_Filter, run, kThreadedSize, threads, 0)
           ->Unit(benchmark::kMillisecond)
           ->UseRealTime();
     }
