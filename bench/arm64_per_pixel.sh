@@ -15,7 +15,9 @@
 # Saturation, Halation and the trilinear lattice. ARM64_CPUS overrides the processors, as
 # qemu's -cpu takes them: by default neoverse-n1 (NEON), a64fx (SVE, 64-byte vectors) and
 # max with 16-byte vectors (SVE2 as most processors that have it build it). Each line names
-# the target that the kernels dispatched to, and the SVE vector length in bytes.
+# the target that the kernels dispatched to, and the SVE vector length in bytes. With
+# ARM64_MOST_PER_PIXEL=N the script fails when a run takes more than N instructions per pixel
+# (the arm64 job holds the tone tables on NEON to 3 so).
 set -euo pipefail
 program=${1:?usage: $0 BUILD_DIR [FILTER_RUN...]}/bench/counted_runs
 shift
@@ -25,6 +27,7 @@ if [ ${#runs[@]} -eq 0 ]; then
   runs=(BrightnessFilter ContrastFilter TemperatureFilter SaturationFilter HalationFilter FilterTable/trilinear)
 fi
 read -r -a cpus <<<"${ARM64_CPUS:-neoverse-n1 a64fx max,sve-default-vector-length=16}"
+most=${ARM64_MOST_PER_PIXEL:-}
 readonly kPixels=$((512 * 512)) kFewRuns=1 kManyRuns=5
 
 work=$(mktemp -d)
@@ -52,6 +55,7 @@ count() {
   cat "$work/count"
 }
 
+over=0
 for cpu in "${cpus[@]}"; do
   for run in "${runs[@]}"; do
     few=$(count "$cpu" "$run" $kFewRuns)
@@ -59,7 +63,9 @@ for cpu in "${cpus[@]}"; do
     target=$(sed -n 's/^simd_target: *//p' "$work/out")
     vector=$(sed -n 's/^sve_vector_bytes: *//p' "$work/out")
     awk -v cpu="$cpu" -v run="$run" -v target="$target${vector:+/$vector}" -v n=$((many - few)) \
-      -v pixels=$(((kManyRuns - kFewRuns) * kPixels)) \
-      'BEGIN { printf "%-34s %-24s %-8s %8.2f instructions per pixel\n", cpu, run, target, n / pixels }'
+      -v pixels=$(((kManyRuns - kFewRuns) * kPixels)) -v most="$most" \
+      'BEGIN { printf "%-34s %-24s %-8s %8.2f instructions per pixel\n", cpu, run, target, n / pixels
+               if (most != "" && n / pixels > most + 0) { printf "  more than %s\n", most; exit 1 } }' || over=1
   done
 done
+exit $over

@@ -28,3 +28,7 @@ declare -A best_target=([max]=SVE2 [a64fx]=SVE [neoverse-n1]=NEON)
 for cpu in max a64fx neoverse-n1; do
   check_arm64_outputs arm64 build/arm64-gcc "$cpu" "${best_target[$cpu]}"
 done
+
+# The tone tables on NEON within 3 arm64 instructions per pixel, as qemu counts them (seconds).
+ARM64_CPUS=neoverse-n1 ARM64_MOST_PER_PIXEL=3 bench/arm64_per_pixel.sh build/arm64-gcc \
+  BrightnessFilter ContrastFilter TemperatureFilter
