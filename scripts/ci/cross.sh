@@ -101,6 +101,10 @@ check_outputs clang-x86_64 build/cross-x86_64 "${gcc_targets%% *}"
 cmake -S . -B build/cross-aarch64-tests -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-clang.cmake \
   -DRENDER_ENGINE_GL=OFF -DRENDER_ENGINE_JAVA=OFF -DRENDER_ENGINE_TOOLS=OFF -DRENDER_ENGINE_BENCHMARKS=OFF
-cmake --build build/cross-aarch64-tests -j "$jobs" --target "${kernel_suites[@]}" output_digest
+cmake --build build/cross-aarch64-tests -j "$jobs" --target "${kernel_suites[@]}" output_digest counted_runs
 (cd build/cross-aarch64-tests && ctest -R "$kernel_suites_pattern" --output-on-failure -j "$jobs")
 check_arm64_outputs arm64-clang build/cross-aarch64-tests max NEON
+# Clang's tone tables on NEON, the ones that Android runs, held to 3 instructions per pixel
+# as the arm64 job holds GCC's (seconds).
+ARM64_CPUS=neoverse-n1 ARM64_MOST_PER_PIXEL=3 bench/arm64_per_pixel.sh build/cross-aarch64-tests \
+  BrightnessFilter ContrastFilter TemperatureFilter

@@ -31,18 +31,17 @@ class ByteTable {
       : quartets{vld1q_u8_x4(entries), vld1q_u8_x4(entries + 64), vld1q_u8_x4(entries + 128),
                  vld1q_u8_x4(entries + 192)} {}
 
-  // Indices past a quartet's 64 bytes leave the lane as it is; each step moves the index
-  // 64 bytes on, wrapping the ones already served out of range.
+  // Indices past a quartet's 64 bytes leave the lane as it is; quartet k sees the index
+  // 64 k bytes on, the ones served before it wrapped out of range. The moved indices come
+  // first, so that the result can take the register of the index.
   HWY_INLINE hn::Vec128<uint8_t> LookUp(hn::Full128<uint8_t>, hn::Vec128<uint8_t> index) const {
-    const uint8x16_t step = vdupq_n_u8(64);
-    uint8x16_t i = index.raw;
+    const uint8x16_t i = index.raw;
+    const uint8x16_t i1 = vsubq_u8(i, vdupq_n_u8(64)), i2 = vsubq_u8(i, vdupq_n_u8(128)),
+                     i3 = vsubq_u8(i, vdupq_n_u8(192));
     uint8x16_t r = vqtbl4q_u8(quartets[0], i);
-    i = vsubq_u8(i, step);
-    r = vqtbx4q_u8(r, quartets[1], i);
-    i = vsubq_u8(i, step);
-    r = vqtbx4q_u8(r, quartets[2], i);
-    i = vsubq_u8(i, step);
-    r = vqtbx4q_u8(r, quartets[3], i);
+    r = vqtbx4q_u8(r, quartets[1], i1);
+    r = vqtbx4q_u8(r, quartets[2], i2);
+    r = vqtbx4q_u8(r, quartets[3], i3);
     return hn::Vec128<uint8_t>{r};
   }
 
