@@ -17,7 +17,7 @@
 # max with 16-byte vectors (SVE2 as most processors that have it build it). Each line names
 # the target that the kernels dispatched to, and the SVE vector length in bytes. With
 # ARM64_MOST_PER_PIXEL=N the script fails when a run takes more than N instructions per pixel
-# (the arm64 job holds the tone tables on NEON to 3 so).
+# (the arm64 and cross jobs hold GCC's and clang's tone tables on NEON to 3 so).
 set -euo pipefail
 program=${1:?usage: $0 BUILD_DIR [FILTER_RUN...]}/bench/counted_runs
 shift
