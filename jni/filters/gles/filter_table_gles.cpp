@@ -82,9 +82,10 @@ const char* const kModeMains[] = {
 )",
 };
 
-// Every mode writes lattice nodes or weighted means of them (weights from 0 to 1 that sum to 1).
+// Every mode writes lattice nodes or weighted means of them (weights from 0 to 1 that sum
+// to 1), from the source snapped to whole levels.
 std::string source_of(LatticeInterpolation mode) {
-  return addIntensityBlend(std::string(kPrelude) + kModeMains[mode], kLookInRange);
+  return addIntensityBlend(std::string(kPrelude) + kModeMains[mode], kLookInRange | kLookSourceAnyPrecision);
 }
 
 const std::string& fragment_shader(LatticeInterpolation mode, bool external) {

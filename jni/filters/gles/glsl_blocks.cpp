@@ -94,7 +94,7 @@ const char* glslLuma() {
 }
 
 std::string composeFragmentShader(std::initializer_list<const char*> blocks, const char* uniforms, const char* mainBody,
-                                  unsigned colour) {
+                                  unsigned colour, const char* blendedBody) {
   std::string source =
       "precision mediump float;\n"
       "#ifdef GL_FRAGMENT_PRECISION_HIGH\n"
@@ -107,11 +107,21 @@ std::string composeFragmentShader(std::initializer_list<const char*> blocks, con
   source += "varying vec2 v_texcoord;\n";
   for (const char* block : blocks) source += block;
   source += "void main() {\n";
+  if (blendedBody == nullptr) {
+    if (mainBody != nullptr) source += mainBody;
+    source += "}\n";
+    return addIntensityBlend(source, colour);
+  }
+  source += "#ifdef WHOLE_LOOK\n";
   if (mainBody != nullptr) source += mainBody;
+  source += "#else\n";
+  source += blendedBody;
+  source += "#endif\n";
   source += "}\n";
-  return addIntensityBlend(source, colour);
+  return addBlendDeclarations(source, colour);
 }
 
 FragmentShaderPair::FragmentShaderPair(std::initializer_list<const char*> blocks, const char* uniforms,
-                                       const char* mainBody, unsigned colour)
-    : source2D(composeFragmentShader(blocks, uniforms, mainBody, colour)), sourceOES(makeExternalVariant(source2D)) {}
+                                       const char* mainBody, unsigned colour, const char* blendedBody)
+    : source2D(composeFragmentShader(blocks, uniforms, mainBody, colour, blendedBody)),
+      sourceOES(makeExternalVariant(source2D)) {}

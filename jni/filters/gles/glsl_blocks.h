@@ -35,14 +35,18 @@ const char* glslLuma();
 // "uniform sampler2D tex_sampler;", `uniforms`, the varying v_texcoord, the `blocks` (in
 // the order given, each a function text from above), then "void main() {" `mainBody` "}",
 // with the intensity blend of addIntensityBlend around it (`colour`: what the body's colour
-// is known to be, LookColour values).
+// is known to be, LookColour values). A look whose last step can take the blend's weights
+// in, for less than a blend of its result would cost, gives `blendedBody`: main's body in
+// the blend programs, which writes the blended colour itself (in BLEND_PRECISION, from
+// v_blendWeights and tex_sampler, as addBlendDeclarations declares them), while `mainBody`
+// stays the whole look's.
 std::string composeFragmentShader(std::initializer_list<const char*> blocks, const char* uniforms, const char* mainBody,
-                                  unsigned colour = kLookAnyColour);
+                                  unsigned colour = kLookAnyColour, const char* blendedBody = nullptr);
 
 // A filter's two fragment sources: the composed 2-D one and its external-texture variant.
 struct FragmentShaderPair {
   FragmentShaderPair(std::initializer_list<const char*> blocks, const char* uniforms, const char* mainBody,
-                     unsigned colour = kLookAnyColour);
+                     unsigned colour = kLookAnyColour, const char* blendedBody = nullptr);
   std::string source2D;
   std::string sourceOES;
 };

@@ -13,7 +13,10 @@ const FragmentShaderPair& shaders() {
                                        "uniform sampler2D tex_sampler_1;\n",
                                        "  vec4 color = texture2D(tex_sampler, v_texcoord);\n"
                                        "  color = calCrossProcessBlend(color, 0.7);\n"
-                                       "  gl_FragColor = toneLookup(tex_sampler_1, color);\n");
+                                       "  gl_FragColor = toneLookup(tex_sampler_1, color);\n",
+                                       // rgb read from the tone table; the cross-process blend mixes the
+                                       // alpha with itself
+                                       kLookInRange | kLookKeepsSourceAlpha);
   return pair;
 }
 

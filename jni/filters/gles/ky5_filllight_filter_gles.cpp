@@ -15,7 +15,9 @@ const FragmentShaderPair& shaders() {
       "  vec4 color = texture2D(tex_sampler, v_texcoord);\n"
       "  color = toneLookup(tex_sampler_1, color);\n"
       "  color = calNewSaturation(color, 39.0);\n"
-      "  gl_FragColor = calColorTemperature(color, 0.2);\n");
+      "  gl_FragColor = calColorTemperature(color, 0.2);\n",
+      // each step writes the alpha it was given
+      kLookKeepsSourceAlpha);
   return pair;
 }
 

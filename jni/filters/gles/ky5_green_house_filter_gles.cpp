@@ -11,7 +11,9 @@ const FragmentShaderPair& shaders() {
   static const FragmentShaderPair pair({ky5Functions(kKy5CrossProcessBlend | kKy5ColorBalance).c_str()}, nullptr,
                                        "  vec4 color = texture2D(tex_sampler, v_texcoord);\n"
                                        "  color = calCrossProcessBlend(color, 0.7);\n"
-                                       "  gl_FragColor = calColorBalance(color, -7.0, 14.0, 36.0);\n");
+                                       "  gl_FragColor = calColorBalance(color, -7.0, 14.0, 36.0);\n",
+                                       // the cross-process blend mixes the alpha with itself
+                                       kLookKeepsSourceAlpha);
   return pair;
 }
 

@@ -15,7 +15,9 @@ const FragmentShaderPair& shaders() {
                                        "  vec4 color = texture2D(tex_sampler, v_texcoord);\n"
                                        "  color = calCrossProcess(color);\n"
                                        "  color = calNewSaturation(color, -50.0);\n"
-                                       "  gl_FragColor = multiply(color, vec4(rOffset, gOffset, bOffset, 0.15), 1);\n");
+                                       "  gl_FragColor = multiply(color, vec4(rOffset, gOffset, bOffset, 0.15), 1);\n",
+                                       // each step writes the alpha of its first colour
+                                       kLookKeepsSourceAlpha);
   return pair;
 }
 

@@ -13,7 +13,9 @@ const FragmentShaderPair& shaders() {
       "  vec4 color = texture2D(tex_sampler, v_texcoord);\n"
       "  color = calCrossProcessBlend(color, 0.26);\n"
       "  color = calNewSaturation(color, -20.0);\n"
-      "  gl_FragColor = calColorBalance(color, 10.0, 20.0, 30.0);\n");
+      "  gl_FragColor = calColorBalance(color, 10.0, 20.0, 30.0);\n",
+      // the cross-process blend mixes the alpha with itself, the other steps keep it
+      kLookKeepsSourceAlpha);
   return pair;
 }
 

@@ -21,7 +21,9 @@ const FragmentShaderPair& shaders() {
                                        "  color.g = toneLevel(color_table_g, color.g);\n"
                                        "  color.b = toneLevel(color_table_b, color.b);\n"
                                        "  color = calVignette2(color, v_texcoord, 0.6039);\n"
-                                       "  gl_FragColor = toneLookup(tex_sampler_1, color);\n");
+                                       "  gl_FragColor = toneLookup(tex_sampler_1, color);\n",
+                                       // rgb read from the tone table, alpha the source's through every step
+                                       kLookInRange | kLookKeepsSourceAlpha);
   return pair;
 }
 

@@ -19,7 +19,9 @@ const FragmentShaderPair& shaders() {
       {ky5Functions(kKy5Gray229).c_str()}, nullptr,
       "  vec4 color = texture2D(tex_sampler, v_texcoord);\n"
       "  if (max(color.g, color.b) > color.r + 0.5 / 255.0) color.rgb = vec3(gray229(color));\n"
-      "  gl_FragColor = color;\n");
+      "  gl_FragColor = color;\n",
+      // the source, or its grey: weights from 0 to 1 that sum to 0.93
+      kLookInRange | kLookKeepsSourceAlpha);
   return pair;
 }
 

@@ -13,7 +13,9 @@ const FragmentShaderPair& shaders() {
                                        "uniform sampler2D tex_sampler_1;\n",
                                        "  vec4 color = texture2D(tex_sampler, v_texcoord);\n"
                                        "  color = calNewSaturation(color, 23.0);\n"
-                                       "  gl_FragColor = toneLookup(tex_sampler_1, color);\n");
+                                       "  gl_FragColor = toneLookup(tex_sampler_1, color);\n",
+                                       // rgb read from the tone table, alpha the source's through both steps
+                                       kLookInRange | kLookKeepsSourceAlpha);
   return pair;
 }
 

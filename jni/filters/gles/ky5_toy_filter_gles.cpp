@@ -14,7 +14,9 @@ const FragmentShaderPair& shaders() {
                                        "  vec4 color = texture2D(tex_sampler, v_texcoord);\n"
                                        "  color = toneLookup(tex_sampler_1, color);\n"
                                        "  color = calNewSaturation(color, 46.0);\n"
-                                       "  gl_FragColor = calColorBalance(color, -1.0, 10.0, 20.0);\n");
+                                       "  gl_FragColor = calColorBalance(color, -1.0, 10.0, 20.0);\n",
+                                       // each step writes the alpha it was given
+                                       kLookKeepsSourceAlpha);
   return pair;
 }
 

@@ -11,7 +11,9 @@ const FragmentShaderPair& shaders() {
   static const FragmentShaderPair pair({ky5Functions(kKy5Vignette2 | kKy5NewSaturation).c_str()}, nullptr,
                                        "  vec4 color = texture2D(tex_sampler, v_texcoord);\n"
                                        "  color = calVignette2(color, v_texcoord, 1.0);\n"
-                                       "  gl_FragColor = calNewSaturation(color, 57.0);\n");
+                                       "  gl_FragColor = calNewSaturation(color, 57.0);\n",
+                                       // each step writes the alpha it was given
+                                       kLookKeepsSourceAlpha);
   return pair;
 }
 

@@ -15,7 +15,9 @@ const FragmentShaderPair& shaders() {
                                        "  vec4 color = texture2D(tex_sampler, v_texcoord);\n"
                                        "  color = curveTable(tex_sampler_curve, color);\n"
                                        "  color = shaderTable(tex_sampler_shader, color);\n"
-                                       "  gl_FragColor = color;\n");
+                                       "  gl_FragColor = color;\n",
+                                       // both steps write the alpha they were given
+                                       kLookKeepsSourceAlpha);
   return pair;
 }
 

@@ -12,7 +12,9 @@ const FragmentShaderPair& shaders() {
                                        "  vec4 color = texture2D(tex_sampler, v_texcoord);\n"
                                        "  color = vibrance(color);\n"
                                        "  color = curveTable(tex_sampler_curve, color);\n"
-                                       "  gl_FragColor = contrastStretch(color, 1.3);\n");
+                                       "  gl_FragColor = contrastStretch(color, 1.3);\n",
+                                       // every step writes the alpha it was given
+                                       kLookKeepsSourceAlpha);
   return pair;
 }
 

@@ -7,10 +7,24 @@
 namespace {
 
 const FragmentShaderPair& shaders() {
-  static const FragmentShaderPair pair({glslLuma()}, nullptr,
-                                       "  vec4 color = texture2D(tex_sampler, v_texcoord);\n"
-                                       "  float d = 1.74 * (luma(color) - 0.5) + 0.5;\n"
-                                       "  gl_FragColor = vec4(d, d, d, 1.0);\n");
+  // Blended, the stretch runs in the blend's precision (l is declared in it: on mediump
+  // operands alone it would run in half precision, where llvmpipe's min and max go lane by
+  // lane) as 1.74 * l - 0.37, the same line multiplied out, limited to 0 ... 1 as the
+  // framebuffer would store it and weighted once for the three equal channels; the look's
+  // alpha, 1, weighs in as the weight itself. Cheaper than blending the look's colour
+  // afterwards, which costs llvmpipe the stretch in half precision and then every channel
+  // again.
+  static const FragmentShaderPair pair(
+      {glslLuma()}, nullptr,
+      "  vec4 color = texture2D(tex_sampler, v_texcoord);\n"
+      "  float d = 1.74 * (luma(color) - 0.5) + 0.5;\n"
+      "  gl_FragColor = vec4(d, d, d, 1.0);\n",
+      kLookSourceAnyPrecision,
+      "  vec4 color = texture2D(tex_sampler, v_texcoord);\n"
+      "  BLEND_PRECISION float l = luma(color);\n"
+      "  BLEND_PRECISION float d = clamp(l * 1.74 - 0.37, 0.0, 1.0) * v_blendWeights.x;\n"
+      "  BLEND_PRECISION vec4 source = texture2D(tex_sampler, v_texcoord);\n"
+      "  gl_FragColor = vec4(d, d, d, v_blendWeights.x) + source * v_blendWeights.y;\n");
   return pair;
 }
 

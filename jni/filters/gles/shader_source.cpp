@@ -38,11 +38,13 @@ const char* const kPassThroughFragmentShaderOES =
     "}\n";
 
 std::string makeExternalVariant(const std::string& source2D) {
-  static const std::string kSampler2D = "uniform sampler2D tex_sampler;";
-  static const std::string kSamplerOES = "uniform samplerExternalOES tex_sampler;";
+  static const std::string kSampler2D = " sampler2D tex_sampler;";
+  static const std::string kSamplerOES = " samplerExternalOES tex_sampler;";
   std::string variant = "#extension GL_OES_EGL_image_external : require\n" + source2D;
-  const size_t at = variant.find(kSampler2D);
-  if (at != std::string::npos) variant.replace(at, kSampler2D.size(), kSamplerOES);
+  for (size_t at = variant.find(kSampler2D); at != std::string::npos; at = variant.find(kSampler2D, at)) {
+    variant.replace(at, kSampler2D.size(), kSamplerOES);
+    at += kSamplerOES.size();
+  }
   return variant;
 }
 
@@ -65,19 +67,33 @@ std::string blended_colour(unsigned colour) {
 
 }  // namespace
 
+std::string addBlendDeclarations(const std::string& source2D, unsigned colour) {
+  static const std::string kSourceSampler = "uniform sampler2D tex_sampler;\n";
+  std::string declared = source2D;
+  const size_t at = declared.find(kSourceSampler);
+  if (at == std::string::npos) return declared;
+  const std::string blendSampler = (colour & kLookSourceAnyPrecision) != 0
+                                       ? std::string("uniform BLEND_PRECISION sampler2D tex_sampler;\n")
+                                       : kSourceSampler;
+  declared.replace(at, kSourceSampler.size(),
+                   "#ifdef GL_FRAGMENT_PRECISION_HIGH\n"
+                   "#define BLEND_PRECISION highp\n"
+                   "#else\n"
+                   "#define BLEND_PRECISION mediump\n"
+                   "#endif\n"
+                   "#ifdef WHOLE_LOOK\n" +
+                       kSourceSampler + "#else\n" + blendSampler +
+                       "varying BLEND_PRECISION vec2 v_blendWeights;\n"
+                       "#endif\n");
+  return declared;
+}
+
 std::string addIntensityBlend(const std::string& source2D, unsigned colour) {
   static const std::string kMain = "void main() {";
   std::string blended = source2D;
   const size_t at = blended.find(kMain);
   if (at == std::string::npos) return blended;
   blended.replace(at, kMain.size(), "void look() {");
-  blended.insert(at,
-                 "#ifdef GL_FRAGMENT_PRECISION_HIGH\n"
-                 "#define BLEND_PRECISION highp\n"
-                 "#else\n"
-                 "#define BLEND_PRECISION mediump\n"
-                 "#endif\n"
-                 "varying BLEND_PRECISION vec2 v_blendWeights;\n");
   // No branch on the weight and no half precision: on llvmpipe a uniform branch costs
   // more than the blend itself, and half-precision min and max run lane by lane (the
   // clamp alone cost more than a cheap look). The source is fetched again as the look
@@ -92,7 +108,7 @@ std::string addIntensityBlend(const std::string& source2D, unsigned colour) {
       blended_colour(colour) +
       "#endif\n"
       "}\n";
-  return blended;
+  return addBlendDeclarations(blended, colour);
 }
 
 std::string wholeLookVariant(const char* source) { return std::string("#define WHOLE_LOOK\n") + source; }

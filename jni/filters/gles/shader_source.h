@@ -16,8 +16,8 @@ extern const char* const kPassThroughFragmentShader;
 extern const char* const kPassThroughFragmentShaderOES;
 
 // The 2-D source with "#extension GL_OES_EGL_image_external : require" put first and
-// "uniform sampler2D tex_sampler;" declared as "uniform samplerExternalOES tex_sampler;".
-// Lookup samplers stay sampler2D.
+// every declaration of "sampler2D tex_sampler;" (with or without a precision) made
+// "samplerExternalOES tex_sampler;". Lookup samplers stay sampler2D.
 std::string makeExternalVariant(const std::string& source2D);
 
 // The uniform through which a look's intensity reaches its blend programs: the weights
@@ -30,11 +30,30 @@ extern const char* const kBlendWeightsUniform;
 enum LookColour : unsigned {
   kLookAnyColour = 0,
   // Every channel lies within 0 ... 1 already (texture reads and mixes of them), so the
-  // framebuffer would store it unchanged.
+  // framebuffer would store it unchanged; rgb alone with kLookKeepsSourceAlpha.
   kLookInRange = 1u << 0,
-  // The alpha written is the source texel's alpha.
+  // The alpha written is the source texel's alpha, or a mix of it with itself (the
+  // cross-process blend's), which half precision or better rounds back to the source's
+  // byte: the blend passes it on instead of mixing it with the source's.
   kLookKeepsSourceAlpha = 1u << 1,
+  // The blend programs may read the source in the blend's precision: the look's result
+  // does not depend on the precision of its source fetch (the lattice filter rounds it to
+  // whole levels first), or the look blends in a main of its own, written for it. At the
+  // default lowp the source's texels reach the blend through half precision, which costs
+  // llvmpipe a conversion there and back for every channel that the look itself does not
+  // read in half precision (the alpha of most looks); elsewhere the compiler may fold the
+  // look's own conversions away and so change the look by a fraction of a level.
+  kLookSourceAnyPrecision = 1u << 2,
 };
+
+// The 2-D source with what the blend programs declare in place of its line
+// "uniform sampler2D tex_sampler;": BLEND_PRECISION (highp where the device has it, else
+// mediump), and unless WHOLE_LOOK is defined, the varying v_blendWeights (look's weight,
+// source's weight) that blendVertexShader hands on and, where `colour` has
+// kLookSourceAnyPrecision, the source sampler in BLEND_PRECISION. For a look that blends
+// in its own main() between "#ifndef WHOLE_LOOK" and "#endif"; addIntensityBlend calls it
+// for every other look.
+std::string addBlendDeclarations(const std::string& source2D, unsigned colour);
 
 // The 2-D source with its "void main() {" renamed "void look() {" and a new main() that
 // runs look() and blends the source texel back in, look * v_blendWeights.x + source *
