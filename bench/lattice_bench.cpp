@@ -3,10 +3,13 @@
 // CPU (the engine makes no threads; everything here is one thread): FilterTableRS in each
 // "interpolation" mode (and trilinear at strength 0.5) and point_table on 4096 x 4096
 // (memory-bound) and 1920 x 1080 (cache-resident) RGBA images, smooth and random (a
-// random image defeats the caches on the 786,432-byte lattice), against a memcpy of the
-// same bytes and a frozen plain 256-entry table loop. "random_red_half" is the random
-// image with red below 128, whose pixels read 33 of the 64 red planes (405,504 bytes,
-// within a 512 KB L2): how much of the random image's cost is the lattice not fitting L2.
+// random image defeats the caches on the 786,432-byte lattice and the 983,040 bytes of its
+// rows, which trilinear reads), against a memcpy of the same bytes and a frozen plain
+// 256-entry table loop. "random_red_half" is the random image with red below 128, whose
+// pixels read 33 of the 64 red planes (405,504 bytes of the lattice, 506,880 of the rows,
+// about a 512 KB L2): how much of the random image's cost is the lattice not fitting L2.
+// "smooth_relaid" changes a byte of the lattice before every run, so that each run lays out
+// the rows again: the cost of a lattice that changes between frames.
 // GL: FilterTableGL in each mode against the pass-through "NoneFilter" on the same
 // targets, each draw finished with glFinish (llvmpipe uses every core unless
 // LP_NUM_THREADS says otherwise).
@@ -88,7 +91,7 @@ struct Mode {
 };
 constexpr Mode kModes[] = {{"trilinear", 0}, {"tetrahedral", 1}, {"nearest", 2}};
 
-void cpu_filter_table(benchmark::State& state, Size size, Image image, float strength, int mode) {
+void cpu_filter_table(benchmark::State& state, Size size, Image image, float strength, int mode, bool relaid) {
   std::vector<uint8_t> src = image_of(image, size);
   std::vector<uint8_t> dst(src.size());
   FilterTable table(64, 64, 64);
@@ -104,6 +107,7 @@ void cpu_filter_table(benchmark::State& state, Size size, Image image, float str
   RenderObject source(kRenderTypeCPU, src.data(), size.width, size.height, kDepthRGBA);
   RenderObject target(kRenderTypeCPU, dst.data(), size.width, size.height, kDepthRGBA);
   for (auto _ : state) {
+    if (relaid) table.getMap()[0] ^= 1;
     filter->process(&source, &target);
     benchmark::ClobberMemory();
   }
@@ -171,12 +175,14 @@ bool register_lattice_benchmarks() {
       const Image kind = random ? Image::kRandom : Image::kSmooth;
       for (const Mode& mode : kModes) {
         add(std::string("Lattice/FilterTableRS/") + mode.name + image + at, cpu_filter_table, size, kind, 1.0f,
-            mode.value);
+            mode.value, false);
       }
-      add("Lattice/FilterTableRS_half/trilinear" + image + at, cpu_filter_table, size, kind, 0.5f, 0);
+      add("Lattice/FilterTableRS_half/trilinear" + image + at, cpu_filter_table, size, kind, 0.5f, 0, false);
       add("Lattice/point_table" + image + at, cpu_point_table, size, random);
     }
-    add("Lattice/FilterTableRS/trilinear/random_red_half" + at, cpu_filter_table, size, Image::kRandomRedHalf, 1.0f, 0);
+    add("Lattice/FilterTableRS/trilinear/random_red_half" + at, cpu_filter_table, size, Image::kRandomRedHalf, 1.0f, 0,
+        false);
+    add("Lattice/FilterTableRS/trilinear/smooth_relaid" + at, cpu_filter_table, size, Image::kSmooth, 1.0f, 0, true);
     add("GlLattice/NoneFilter" + at, gl_draw, std::string("NoneFilter"), size, false, 0);
     for (const Mode& mode : kModes) {
       for (const bool random : {false, true}) {

@@ -265,6 +265,48 @@ TEST(FilterTableRS, AnUnknownInterpolationKeepsThePreviousMode) {
   EXPECT_NE(runFilter(*filter, chart), nearest);
 }
 
+// The filter run on `pixels` in `mode` by a filter given a table of `lattice` just before.
+std::vector<uint8_t> freshRun(const std::vector<uint8_t>& lattice, LatticeMode mode,
+                              const std::vector<uint8_t>& pixels) {
+  FilterTable table(64, 64, 64);
+  loadLattice(table, lattice);
+  auto filter = makeFilter();
+  filter->setParameters("FilterTable", &table);
+  setMode(*filter, static_cast<int>(mode));
+  return runFilter(*filter, pixels);
+}
+
+// The filter borrows the table, whose owner may change the lattice's bytes at any time: a
+// run reads them as they are then, whether they changed after the table was set, between
+// runs (one byte is enough) or before a release.
+TEST(FilterTableRS, ReadsTheLatticeAsItIsAtEachRun) {
+  std::vector<uint8_t> chart = markedChart();
+  chart.insert(chart.end(), {255, 255, 255, 90});
+  const std::vector<uint8_t> first = randomLattice(5);
+  std::vector<uint8_t> second = randomLattice(6);
+  for (const LatticeMode mode : kModes) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    FilterTable table(64, 64, 64);
+    auto filter = makeFilter();
+    filter->setParameters("FilterTable", &table);
+    setMode(*filter, static_cast<int>(mode));
+    loadLattice(table, first);
+    EXPECT_EQ(runFilter(*filter, chart), freshRun(first, mode, chart));
+    loadLattice(table, second);
+    EXPECT_EQ(runFilter(*filter, chart), freshRun(second, mode, chart));
+    // White reads the last node alone, whatever the mode.
+    table.getMap()[kLatticeBytes - 2] ^= 0x40;
+    std::vector<uint8_t> changed = second;
+    changed[kLatticeBytes - 2] ^= 0x40;
+    const std::vector<uint8_t> out = runFilter(*filter, chart);
+    EXPECT_EQ(out[chart.size() - 3], changed[kLatticeBytes - 2]);
+    EXPECT_EQ(out, freshRun(changed, mode, chart));
+    filter->release();
+    EXPECT_EQ(runFilter(*filter, chart), out);
+  }
+  EXPECT_NE(freshRun(first, LatticeMode::kTrilinear, chart), freshRun(second, LatticeMode::kTrilinear, chart));
+}
+
 class FilterTableRSBlend : public ::testing::TestWithParam<BlendCase> {};
 
 // The strength blends the lattice's colour with the pixel's own, black included, in

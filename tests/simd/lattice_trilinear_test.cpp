@@ -58,22 +58,28 @@ Bytes expectedPixels(const uint8_t* lattice, const uint8_t* source, size_t count
   return looked;
 }
 
-// The vector kernel on every target against the plain one, into a separate target whose
-// bytes beyond the run must stay, and in place.
-void expectPlainBytes(const uint8_t* lattice, const Bytes& source, size_t offset, size_t count) {
+Bytes rowsOf(const Bytes& lattice) {
+  Bytes rows(kLatticeRowsSize);
+  lattice_rows_from(lattice.data(), rows.data());
+  return rows;
+}
+
+// The vector kernel on every target, reading the lattice's rows, against the plain one on
+// the lattice, into a separate target whose bytes beyond the run must stay, and in place.
+void expectPlainBytes(const uint8_t* lattice, const uint8_t* rows, const Bytes& source, size_t offset, size_t count) {
   for (const int32_t k : kBlendWeights) {
     SCOPED_TRACE(::testing::Message() << count << " pixels at offset " << offset << ", k " << k);
     const Bytes expected = expectedPixels(lattice, source.data() + offset, count, k);
     const Bytes before = randomBytes(source.size() + 8, 99);
     forEveryTarget([&] {
       Bytes actual = before;
-      lattice_trilinear_vector(lattice, source.data() + offset, actual.data() + offset, count, k);
+      lattice_trilinear_vector(rows, source.data() + offset, actual.data() + offset, count, k);
       ASSERT_EQ(Bytes(actual.begin() + offset, actual.begin() + offset + 4 * count), expected);
       ASSERT_EQ(Bytes(actual.begin() + offset + 4 * count, actual.end()),
                 Bytes(before.begin() + offset + 4 * count, before.end()))
           << "written beyond the run";
       Bytes inPlace = source;
-      lattice_trilinear_vector(lattice, inPlace.data() + offset, inPlace.data() + offset, count, k);
+      lattice_trilinear_vector(rows, inPlace.data() + offset, inPlace.data() + offset, count, k);
       ASSERT_EQ(Bytes(inPlace.begin() + offset, inPlace.begin() + offset + 4 * count), expected) << "in place";
     });
     if (::testing::Test::HasFatalFailure()) return;
@@ -84,23 +90,25 @@ class LatticeTrilinearTargets : public ::testing::TestWithParam<NamedLattice> {}
 
 TEST_P(LatticeTrilinearTargets, EveryTargetGivesThePlainBytes) {
   const Bytes& lattice = GetParam().bytes;
+  const Bytes rows = rowsOf(lattice);
   for (const PixelRun& run : kRuns) {
     Bytes source = randomBytes(run.pixels * 4 + run.offset, static_cast<uint32_t>(run.pixels));
     const Bytes sweep = levelSweep(run.pixels, 3);
     std::copy(sweep.begin(), sweep.end(), source.begin() + run.offset);
-    expectPlainBytes(lattice.data(), source, run.offset, run.pixels);
+    expectPlainBytes(lattice.data(), rows.data(), source, run.offset, run.pixels);
     if (::testing::Test::HasFatalFailure()) return;
   }
 }
 
-// The lattice fills whole pages between two that cannot be read: a read of any byte
-// beyond either end, by a gather too, ends the test. White and the colours beside it read
-// the last nodes.
-TEST(LatticeTrilinearVector, ReadsNothingBeyondTheLattice) {
+// The rows fill whole pages between two that cannot be read: a read of any byte beyond
+// either end, by a gather too, ends the test. White and the colours beside it read the last
+// nodes.
+TEST(LatticeTrilinearVector, ReadsNothingBeyondTheRows) {
   Bytes source = levelSweep(256 * 9, 4);
   for (int v = 0; v < 256; ++v) source.insert(source.end(), {255, 255, uint8_t(v), 1, uint8_t(v), 0, 0, 2});
-  withGuardedPages(randomLattice(11),
-                   [&](const uint8_t* lattice) { expectPlainBytes(lattice, source, 0, source.size() / 4); });
+  const Bytes lattice = randomLattice(11);
+  withGuardedPages(rowsOf(lattice),
+                   [&](const uint8_t* rows) { expectPlainBytes(lattice.data(), rows, source, 0, source.size() / 4); });
 }
 
 std::vector<NamedLattice> targetLattices() {

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <new>
 
+#include "common/engine_log.h"
 #include "lattice/filter_table.h"
 #include "simd/lattice_dispatch.h"
 #include "simd/lattice_kernels.h"
+#include "simd/lattice_rows.h"
 
 namespace {
 
@@ -60,8 +62,12 @@ void blend_run(const uint8_t* looked, const uint8_t* own, uint8_t* dst, size_t c
   }
 }
 
-// Every pixel through the lattice, blended with its own colour by the strength: in the
-// kernel's pass for weights within 0 ... 256, else after it, clamped.
+// Whether a mode's kernel reads the lattice's rows rather than the lattice.
+bool reads_rows(LatticeInterpolation mode) { return mode == kTrilinear; }
+
+// Every pixel through the lattice (`map`, or its rows where the mode reads them), blended
+// with its own colour by the strength: in the kernel's pass for weights within 0 ... 256,
+// else after it, clamped.
 void apply_lattice(const uint8_t* src, uint8_t* dst, size_t count, const uint8_t* map, LatticeInterpolation mode,
                    float strength) {
   const LatticeKernel kernel = lattice_kernel(mode);
@@ -139,7 +145,8 @@ void filter_table_process(unsigned char* source, unsigned char* target, int widt
   }
 }
 
-FilterTableRS::FilterTableRS(const char* argument) : ImageFilterRS(argument), filterTable(nullptr), mStrength(1.0f) {}
+FilterTableRS::FilterTableRS(const char* argument)
+    : ImageFilterRS(argument), filterTable(nullptr), mStrength(1.0f), latticeRows(new (std::nothrow) LatticeRows) {}
 
 FilterTableRS::~FilterTableRS() { std::lock_guard<std::mutex> lock(filterMutex); }
 
@@ -147,8 +154,10 @@ void FilterTableRS::setParameters(const char* name, void* value) {
   std::lock_guard<std::mutex> lock(filterMutex);
   switch (findParameter(parameterList(kParameters), name)) {
     case kFilterTable:
-      // A long parameter: the value is the table's address itself.
+      // A long parameter: the value is the table's address itself. Its rows are laid out
+      // now, so that a run only checks that the lattice's bytes are still those.
       filterTable = static_cast<FilterTable*>(value);
+      if (readsLattice() && reads_rows(interpolation) && latticeRows != nullptr) latticeRows->of(filterTable->getMap());
       break;
     case kStrength:
       if (value != nullptr) mStrength = *static_cast<const float*>(value);
@@ -177,23 +186,35 @@ void FilterTableRS::process(RenderObject* source, RenderObject* target) {
   if (!openFrame(kClassName, source, target, &frame)) return;
   if (filterTable == nullptr) return;
   logStep(kClassName, 5);
-  // The lookup addresses 64 levels per axis; any other table would be read out of bounds.
-  if (filterTable->getMap() == nullptr || filterTable->getStepR() != kLatticeSteps ||
-      filterTable->getStepG() != kLatticeSteps || filterTable->getStepB() != kLatticeSteps) {
-    return;
+  if (!readsLattice()) return;
+  const uint8_t* map = filterTable->getMap();
+  if (reads_rows(interpolation)) {
+    map = latticeRows == nullptr ? nullptr : latticeRows->of(map);
+    if (map == nullptr) {
+      ENGINE_LOG(kLogError, "%s  no memory to lay out the lattice", kClassName);
+      return;
+    }
   }
   logStep(kClassName, 6);
   logSummary(kClassName, frame);
   logStep(kClassName, 7);
-  const uint8_t* map = filterTable->getMap();
   forEachPixelRun(frame, [&](const unsigned char* from, unsigned char* to, int64_t count) {
     apply_lattice(from, to, static_cast<size_t>(count), map, interpolation, mStrength);
   });
   logStep(kClassName, 8);
 }
 
+// The lookup addresses 64 levels per axis; any other table would be read out of bounds.
+bool FilterTableRS::readsLattice() const {
+  return filterTable != nullptr && filterTable->getMap() != nullptr && filterTable->getStepR() == kLatticeSteps &&
+         filterTable->getStepG() == kLatticeSteps && filterTable->getStepB() == kLatticeSteps;
+}
+
 const char* FilterTableRS::getName() const { return "FilterTable"; }
 
-void FilterTableRS::release() { std::lock_guard<std::mutex> lock(filterMutex); }
+void FilterTableRS::release() {
+  std::lock_guard<std::mutex> lock(filterMutex);
+  if (latticeRows != nullptr) latticeRows->release();
+}
 
 void* createFilterTableRS(const char* argument) { return new (std::nothrow) FilterTableRS(argument); }

@@ -5,12 +5,15 @@
 // colour by "mStrength".
 #pragma once
 
+#include <memory>
+
 #include "common/intensity_parameter.h"
 #include "common/lattice_interpolation.h"
 #include "common/parameter_spec.h"
 #include "cpu/image_filter_rs.h"
 
 class FilterTable;
+class LatticeRows;
 
 // Maps the top 6 bits of a blue byte to a lattice blue level: i for i up to 60, then
 // 60, 61, 62 (blue level 63 is never addressed).
@@ -48,9 +51,14 @@ class RE_EXPORT FilterTableRS : public ImageFilterRS {
   void release() override;
 
  private:
+  // A table with a lattice of 64 levels on every axis.
+  bool readsLattice() const;
+
   FilterTable* filterTable;
   float mStrength;
   LatticeInterpolation interpolation = kTrilinear;
+  // The table's lattice as the trilinear kernel reads it, freed by release().
+  std::unique_ptr<LatticeRows> latticeRows;
 };
 
 RE_EXPORT void* createFilterTableRS(const char* argument);

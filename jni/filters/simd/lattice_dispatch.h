@@ -4,15 +4,15 @@
 // colour by blendWeight k in 0 ... 256 (256: the lattice's colour alone, 0: the pixel's):
 // (looked * k + own * (256 - k)) >> 8 per channel for tetrahedral and nearest, and for
 // trilinear in its own arithmetic, before the look is rounded; alpha is copied. src and dst
-// may be the same buffer.
+// may be the same buffer. Trilinear reads the lattice's rows (lattice_rows_from), the others
+// the lattice itself.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-void lattice_trilinear_vector(const uint8_t* lattice, const uint8_t* src, uint8_t* dst, size_t count,
-                              int32_t blendWeight);
-void lattice_tetrahedral_vector(const uint8_t* lattice, const uint8_t* src, uint8_t* dst, size_t count,
+void lattice_trilinear_vector(const uint8_t* rows, const uint8_t* src, uint8_t* dst, size_t count, int32_t blendWeight);
+void lattice_tetrahedral_vector(const uint8_t* rows, const uint8_t* src, uint8_t* dst, size_t count,
                                 int32_t blendWeight);
 void lattice_nearest_vector(const uint8_t* lattice, const uint8_t* src, uint8_t* dst, size_t count,
                             int32_t blendWeight);

@@ -1,6 +1,7 @@
 #include "simd/lattice_kernels.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -38,6 +39,21 @@ constexpr AxisTables make_axis_tables() {
 
 constexpr AxisTables kAxis = make_axis_tables();
 
+// How the trilinear kernel finds a cell's nodes in the lattice and in its rows: the byte
+// offset of its node below, the displacements to the nodes above it along green and red
+// (along blue, 3), and a node byte's level.
+struct LatticeNodes {
+  static constexpr uint32_t kGreen = kGreenStride, kRed = kRedStride;
+  static uint32_t below(uint32_t r, uint32_t g, uint32_t b) { return r * kRedStride + g * kGreenStride + 3 * b; }
+  static int32_t level(uint8_t byte) { return byte; }
+};
+
+struct RowNodes {
+  static constexpr uint32_t kGreen = kLatticeRowBytes, kRed = kLatticeRowRedStride;
+  static uint32_t below(uint32_t r, uint32_t g, uint32_t b) { return lattice_row_offset(r, g, b); }
+  static int32_t level(uint8_t byte) { return byte ^ 0x80; }
+};
+
 inline uint8_t round_255(uint32_t sum) { return static_cast<uint8_t>((sum + 127) / 255); }
 
 // The node below a level and the weight towards the next one, 257 * w.
@@ -64,9 +80,10 @@ static_assert(axis_steps_are_exact(), "a level outside its lattice cell");
 
 inline int32_t fixed15(int32_t a, int32_t b) { return (a * b + (1 << 14)) >> 15; }
 
+template <class Nodes>
 inline void trilinear_pixel(const uint8_t* lattice, const uint8_t* in, uint8_t* out, int32_t k) {
   const AxisStep r = axis_step(in[0]), g = axis_step(in[1]), b = axis_step(in[2]);
-  const uint8_t* n = lattice + r.below * kRedStride + g.below * kGreenStride + b.below * 3;
+  const uint8_t* n = lattice + Nodes::below(r.below, g.below, b.below);
   const int32_t wb = static_cast<int32_t>(b.toward & 0xFF);
   const int32_t greenScale = (kLatticeGreenScale * k) >> 8;
   const int32_t tg = static_cast<int32_t>((g.toward * static_cast<uint32_t>(greenScale)) >> 16);
@@ -74,14 +91,14 @@ inline void trilinear_pixel(const uint8_t* lattice, const uint8_t* in, uint8_t* 
   const int32_t tr = static_cast<int32_t>(r.toward >> 1);
   const int32_t ownWeight = (kLatticeOwnScale * (256 - k)) >> 8;
   const auto along_blue = [wb](const uint8_t* node, int c) {
-    return (255 - wb) * (node[c] - 128) + wb * (node[c + 3] - 128);
+    return (255 - wb) * (Nodes::level(node[c]) - 128) + wb * (Nodes::level(node[c + 3]) - 128);
   };
   const auto along_green = [&](const uint8_t* node, int c) {
-    return fixed15(along_blue(node, c), fg) + fixed15(along_blue(node + kGreenStride, c), tg);
+    return fixed15(along_blue(node, c), fg) + fixed15(along_blue(node + Nodes::kGreen, c), tg);
   };
   uint8_t result[3];
   for (int c = 0; c < 3; ++c) {
-    const int32_t low = along_green(n, c), high = along_green(n + kRedStride, c);
+    const int32_t low = along_green(n, c), high = along_green(n + Nodes::kRed, c);
     const int32_t x = low + fixed15(high - low, tr) + fixed15((in[c] - 128) * 256, ownWeight);
     result[c] = static_cast<uint8_t>(std::clamp(fixed15(x, 257), -128, 127) + 128);
   }
@@ -122,7 +139,9 @@ inline void nearest_pixel(const uint8_t* lattice, const uint8_t* in, uint8_t* ou
 
 void lattice_trilinear_run(const uint8_t* lattice, const uint8_t* src, uint8_t* dst, size_t count,
                            int32_t blendWeight) {
-  for (size_t i = 0; i < count; ++i) trilinear_pixel(lattice, src + 4 * i, dst + 4 * i, blendWeight);
+  for (size_t i = 0; i < count; ++i) {
+    trilinear_pixel<LatticeNodes>(lattice, src + 4 * i, dst + 4 * i, blendWeight);
+  }
 }
 
 void lattice_tetrahedral_run(const uint8_t* lattice, const uint8_t* src, uint8_t* dst, size_t count) {
@@ -131,4 +150,40 @@ void lattice_tetrahedral_run(const uint8_t* lattice, const uint8_t* src, uint8_t
 
 void lattice_nearest_run(const uint8_t* lattice, const uint8_t* src, uint8_t* dst, size_t count) {
   for (size_t i = 0; i < count; ++i) nearest_pixel(lattice, src + 4 * i, dst + 4 * i);
+}
+
+namespace {
+
+// `read` bytes from `from` and `written` to `to`, each less 128 (the rest of them zero).
+template <size_t kRead, size_t kWritten>
+inline void centred_copy(const uint8_t* from, uint8_t* to) {
+  uint8_t block[16] = {};
+  std::memcpy(block, from, kRead);
+  for (uint8_t& byte : block) byte ^= 0x80;
+  std::memcpy(to, block, kWritten);
+}
+
+}  // namespace
+
+void lattice_rows_from(const uint8_t* lattice, uint8_t* rows) {
+  constexpr uint32_t kQuarters = kLatticeNodes / kLatticeRowCells;
+  constexpr size_t kFour = 3 * kLatticeRowCells;
+  // Row by row in the order they lie, so that a row written with the first byte of the
+  // next is mended by the next. The last quarter's rows hold four nodes and padding.
+  uint8_t* row = rows;
+  for (uint32_t r = 0; r < kLatticeNodes; ++r) {
+    for (uint32_t q = 0; q + 1 < kQuarters; ++q) {
+      for (uint32_t g = 0; g < kLatticeNodes; ++g, row += kLatticeRowBytes) {
+        centred_copy<16, 16>(lattice + LatticeNodes::below(r, g, q * kLatticeRowCells), row);
+      }
+    }
+    for (uint32_t g = 0; g < kLatticeNodes; ++g, row += kLatticeRowBytes) {
+      centred_copy<kFour, kLatticeRowBytes>(lattice + LatticeNodes::below(r, g, kLatticeNodes - kLatticeRowCells), row);
+    }
+  }
+}
+
+void lattice_trilinear_rows_run(const uint8_t* rows, const uint8_t* src, uint8_t* dst, size_t count,
+                                int32_t blendWeight) {
+  for (size_t i = 0; i < count; ++i) trilinear_pixel<RowNodes>(rows, src + 4 * i, dst + 4 * i, blendWeight);
 }

@@ -52,3 +52,28 @@ void lattice_tetrahedral_run(const uint8_t* lattice, const uint8_t* src, uint8_t
 
 // Nearest: the node round(v * 63 / 255) on each axis, its bytes unchanged.
 void lattice_nearest_run(const uint8_t* lattice, const uint8_t* src, uint8_t* dst, size_t count);
+
+// The lattice as the trilinear vector kernel reads it: rows of the 5 nodes of 4 cells along
+// blue (blue nodes 4q ... 4q + 4; the last row's fifth node is padding), then green, then
+// the row's blue quarter q, then red, each node byte less 128. A cell's 8 nodes lie in 4
+// rows 15 and 15360 bytes apart, in about 2.7 cache lines of 64 bytes where the lattice
+// itself spreads them over 4.4, for 983,040 bytes in place of 786,432. The 8 bytes read
+// from a cell's node below on its row never pass the copy's end.
+constexpr uint32_t kLatticeRowCells = 4;
+constexpr uint32_t kLatticeRowBytes = 3 * (kLatticeRowCells + 1);
+constexpr uint32_t kLatticeRowQuarterStride = kLatticeRowBytes * kLatticeNodes;
+constexpr uint32_t kLatticeRowRedStride = kLatticeRowQuarterStride * (kLatticeNodes / kLatticeRowCells);
+constexpr size_t kLatticeRowsSize = size_t{kLatticeRowRedStride} * kLatticeNodes;
+
+// The byte offset in the rows of node (r, g, b), b below 64 on the row of its cell.
+constexpr uint32_t lattice_row_offset(uint32_t r, uint32_t g, uint32_t b) {
+  return r * kLatticeRowRedStride + (b / kLatticeRowCells) * kLatticeRowQuarterStride + g * kLatticeRowBytes +
+         3 * (b % kLatticeRowCells);
+}
+
+// Lays out the rows (kLatticeRowsSize bytes) from a 64 x 64 x 64 lattice.
+void lattice_rows_from(const uint8_t* lattice, uint8_t* rows);
+
+// lattice_trilinear_run's bytes, read from the rows of the same lattice.
+void lattice_trilinear_rows_run(const uint8_t* rows, const uint8_t* src, uint8_t* dst, size_t count,
+                                int32_t blendWeight);

@@ -69,20 +69,32 @@ HWY_INLINE PairVec RedBlueOf(PixelVec p) {
 // G and A of each pixel (or node) as 16-bit lanes: the high byte of each.
 HWY_INLINE PairVec GreenAlphaOf(PixelVec p) { return hn::ShiftRight<8>(hn::BitCast(PairTag(), p)); }
 
-// The byte offset of the node at per-axis indices (0 ... 63) given as RedBlueOf /
-// GreenAlphaOf lanes, 3 * (r * 4096 + g * 64 + b): a widening multiply-add of each pixel's
-// two 16-bit lanes by their strides (alpha's is 0), fewer steps than shifts and masks.
-HWY_INLINE PixelVec NodeOffset(PairVec redBlue, PairVec greenAlpha) {
+// Per pixel, a0 * x + a1 * y + b0 * z + b1 * w of its 16-bit lanes (x, y) of a and (z, w)
+// of b: a widening multiply-add, fewer steps than shifts and masks.
+template <int16_t kA0, int16_t kA1, int16_t kB0, int16_t kB1>
+HWY_INLINE PixelVec WidenedDot(PairVec a, PairVec b) {
   const hn::Repartition<int16_t, PixelTag> d16;
   const hn::Repartition<int32_t, PixelTag> d32;
-  constexpr int16_t kRed = kLatticeRedStride, kGreen = kLatticeGreenStride;
-  alignas(16) static constexpr int16_t kRedBlue[8] = {kRed, 3, kRed, 3, kRed, 3, kRed, 3};
-  alignas(16) static constexpr int16_t kGreenAlpha[8] = {kGreen, 0, kGreen, 0, kGreen, 0, kGreen, 0};
+  alignas(16) static constexpr int16_t kA[8] = {kA0, kA1, kA0, kA1, kA0, kA1, kA0, kA1};
+  alignas(16) static constexpr int16_t kB[8] = {kB0, kB1, kB0, kB1, kB0, kB1, kB0, kB1};
   auto odd = hn::Zero(d32);
-  auto sum =
-      hn::ReorderWidenMulAccumulate(d32, hn::BitCast(d16, redBlue), hn::LoadDup128(d16, kRedBlue), hn::Zero(d32), odd);
-  sum = hn::ReorderWidenMulAccumulate(d32, hn::BitCast(d16, greenAlpha), hn::LoadDup128(d16, kGreenAlpha), sum, odd);
+  auto sum = hn::ReorderWidenMulAccumulate(d32, hn::BitCast(d16, a), hn::LoadDup128(d16, kA), hn::Zero(d32), odd);
+  sum = hn::ReorderWidenMulAccumulate(d32, hn::BitCast(d16, b), hn::LoadDup128(d16, kB), sum, odd);
   return hn::BitCast(PixelTag(), hn::RearrangeToOddPlusEven(sum, odd));
+}
+
+// The byte offset of the node at per-axis indices (0 ... 63) given as RedBlueOf /
+// GreenAlphaOf lanes, 3 * (r * 4096 + g * 64 + b) (alpha's stride is 0).
+HWY_INLINE PixelVec NodeOffset(PairVec redBlue, PairVec greenAlpha) {
+  return WidenedDot<kLatticeRedStride, 3, kLatticeGreenStride, 0>(redBlue, greenAlpha);
+}
+
+// The byte offset in the lattice's rows (simd/lattice_kernels.h) of the node at per-axis
+// indices (r, b) and (g, q), q = b / 4 the row's blue quarter: its row's place plus
+// 3 * (b - 4 * q).
+HWY_INLINE PixelVec RowOffset(PairVec redBlue, PairVec greenQuarter) {
+  constexpr int32_t kQuarter = kLatticeRowQuarterStride - 3 * kLatticeRowCells;
+  return WidenedDot<kLatticeRowRedStride, 3, kLatticeRowBytes, kQuarter>(redBlue, greenQuarter);
 }
 
 // v * 63, the level's lattice position in 255ths.

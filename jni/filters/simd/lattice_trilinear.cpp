@@ -1,12 +1,14 @@
 // The trilinear lattice kernel at vector speed: lattice_trilinear_run's bytes, blend
 // included, on the best vector target of the processor, chosen at run time.
 //
-// Each pixel's eight nodes come in four 64-bit gathers, one per pair of nodes neighbouring
-// along blue (their 6 bytes are adjacent in the lattice), so that a group of pixels takes
-// two vectors of one 64-bit lane a pixel: in each 128-bit block, its first two pixels' and
-// its last two's. A byte shuffle sets each channel's two nodes side by side, and one
-// multiply-add of unsigned weight bytes by signed node bytes steps along blue exactly; the
-// steps along green and red take rounding fixed-point multiplies in 16-bit lanes.
+// It reads the lattice's rows (simd/lattice_kernels.h), whose node bytes come less 128 and
+// whose cells keep their nodes in fewer cache lines. Each pixel's eight nodes come in four
+// 64-bit gathers, one per pair of nodes neighbouring along blue (their 6 bytes are adjacent
+// on a row), so that a group of pixels takes two vectors of one 64-bit lane a pixel: in
+// each 128-bit block, its first two pixels' and its last two's. A byte shuffle sets each
+// channel's two nodes side by side, and one multiply-add of unsigned weight bytes by signed
+// node bytes steps along blue exactly; the steps along green and red take rounding
+// fixed-point multiplies in 16-bit lanes.
 #include <cstddef>
 #include <cstdint>
 
@@ -27,8 +29,8 @@ namespace HWY_NAMESPACE {
 
 #if HWY_TARGET == HWY_SCALAR
 
-void TrilinearRun(const uint8_t* lattice, const uint8_t* src, uint8_t* dst, size_t count, int32_t k) {
-  lattice_trilinear_run(lattice, src, dst, count, k);
+void TrilinearRun(const uint8_t* rows, const uint8_t* src, uint8_t* dst, size_t count, int32_t k) {
+  lattice_trilinear_rows_run(rows, src, dst, count, k);
 }
 
 #else
@@ -55,17 +57,17 @@ constexpr Shuffle Repeated(Shuffle s) {
   return s;
 }
 
-// A pair of nodes read from its `first` byte, as the pairs R0 R1, G0 G1, B0 B1 and two
-// bytes of no use (their weights are 0).
-constexpr Shuffle NodePairs(int first) {
+// A pair of nodes (R0 G0 B0 R1 G1 B1) as the pairs R0 R1, G0 G1, B0 B1 and two bytes of no
+// use (their weights are 0).
+constexpr Shuffle NodePairs() {
   Shuffle s{};
   for (int lane = 0; lane < 2; ++lane) {
     for (int c = 0; c < 3; ++c) {
-      s.bytes[8 * lane + 2 * c] = static_cast<uint8_t>(8 * lane + first + c);
-      s.bytes[8 * lane + 2 * c + 1] = static_cast<uint8_t>(8 * lane + first + 3 + c);
+      s.bytes[8 * lane + 2 * c] = static_cast<uint8_t>(8 * lane + c);
+      s.bytes[8 * lane + 2 * c + 1] = static_cast<uint8_t>(8 * lane + 3 + c);
     }
-    s.bytes[8 * lane + 6] = static_cast<uint8_t>(8 * lane + (first + 6) % 8);
-    s.bytes[8 * lane + 7] = static_cast<uint8_t>(8 * lane + (first + 7) % 8);
+    s.bytes[8 * lane + 6] = static_cast<uint8_t>(8 * lane + 6);
+    s.bytes[8 * lane + 7] = static_cast<uint8_t>(8 * lane + 7);
   }
   return Repeated(s);
 }
@@ -99,17 +101,14 @@ constexpr Shuffle LowBytes(int half) {
   return Repeated(s);
 }
 
-// Read at a pair's first byte, or 2 bytes early (the pair that may end at the lattice's
-// last byte).
-constexpr Shuffle kNodePairs = NodePairs(0), kNodePairsEarly = NodePairs(2);
+constexpr Shuffle kNodePairs = NodePairs();
 // Per half: the blue weights' bytes 255 - wb, wb (bytes 2 and 3 of their source) for the
-// three channels' pairs; the green weight (a 16-bit value at byte 0) and the red one (at
-// byte 2) in every lane.
+// three channels' pairs; the green weight and the red one (16-bit values at byte 0 of their
+// vectors) in every lane.
 constexpr Shuffle kBlueWeights[2] = {Spread(0, 2, 3), Spread(1, 2, 3)};
-constexpr Shuffle kGreenSpread[2] = {Spread(0, 0, 4), Spread(1, 0, 4)};
-constexpr Shuffle kRedSpread[2] = {Spread(0, 2, 4), Spread(1, 2, 4)};
-// Each pixel's G and R as 16-bit values.
-constexpr Shuffle kGreenRed = Repeated({{1, kZ, 0, kZ, 5, kZ, 4, kZ, 9, kZ, 8, kZ, 13, kZ, 12, kZ}});
+constexpr Shuffle kWeightSpread[2] = {Spread(0, 0, 4), Spread(1, 0, 4)};
+// Each pixel's G and B as 16-bit values.
+constexpr Shuffle kGreenBlue = Repeated({{1, kZ, 2, kZ, 5, kZ, 6, kZ, 9, kZ, 10, kZ, 13, kZ, 14, kZ}});
 constexpr Shuffle kLowBytes[2] = {LowBytes(0), LowBytes(1)};
 // Per half: its pixels' 32-bit node offsets as 64-bit lanes.
 constexpr Shuffle kOffsetWidened[2] = {Widened(0), Widened(1)};
@@ -169,62 +168,78 @@ HWY_INLINE ByteVec PackedLevels(ValueVec first, ValueVec second) {
 #endif
 }
 
+// v * 63 / 255 and its quarter, the row of the node below along blue, in 2^16ths: B * 4048
+// >> 16 is (B * kLatticeAxisFactor >> 16) / 4 for every level B.
+constexpr uint32_t kQuarterFactor = 4048;
+constexpr bool quarter_factor_is_exact() {
+  for (uint32_t v = 0; v < 256; ++v) {
+    if ((v * kQuarterFactor) >> 16 != ((v * kLatticeAxisFactor) >> 16) / kLatticeRowCells) return false;
+  }
+  return true;
+}
+static_assert(quarter_factor_is_exact(), "a level's row along blue");
+
 // A group's pixels take two vectors of one 64-bit lane a pixel (the halves): the first two
 // pixels of each 128-bit block and its last two, in the lanes R, G, B and a zero. Each
 // half steps along blue in its four pairs of nodes, then along green and red; the first
 // half first, then the second, which keeps the live vectors within the registers.
 class TrilinearPixels {
  public:
-  TrilinearPixels(const uint8_t* latticeBytes, int32_t k)
-      : lattice(latticeBytes),
+  TrilinearPixels(const uint8_t* latticeRows, int32_t k)
+      : rows(latticeRows),
         greenScale(static_cast<int16_t>((kLatticeGreenScale * k) >> 8)),
         ownWeight(static_cast<int16_t>((kLatticeOwnScale * (256 - k)) >> 8)) {}
 
   template <class WithBlend>
   HWY_INLINE PixelVec operator()(PixelVec p, WithBlend, int32_t) const {
     const PairTag dw;
+    const PixelTag d;
     const ByteTag d8;
-    // R and B, and G and R: the weights along green and red come from one multiply.
-    const PairVec redBlue = RedBlueOf(p), greenRed = hn::BitCast(dw, Shuffled(p, kGreenRed));
+    // R and B, and G and B: the node below and the weight along red and blue from one
+    // multiply, along green and the row's blue quarter from another.
+    const PairVec redBlue = RedBlueOf(p), greenBlue = hn::BitCast(dw, Shuffled(p, kGreenBlue));
     const PairVec factor = Opaque(hn::Set(dw, static_cast<uint16_t>(kLatticeAxisFactor)));
-    const PairVec redBlueBelow = hn::MulHigh(redBlue, factor), greenRedBelow = hn::MulHigh(greenRed, factor);
-    // 257 * w, whose bytes are both w.
+    const PairVec greenQuarterFactor = Opaque(hn::BitCast(dw, hn::Set(d, kLatticeAxisFactor | kQuarterFactor << 16)));
+    const PairVec redBlueBelow = hn::MulHigh(redBlue, factor);
+    const PairVec greenQuarter = hn::MulHigh(greenBlue, greenQuarterFactor);
+    // 257 * w, whose bytes are both w (in the G lane of the second).
     const PairVec redBlueToward = hn::Add(hn::Mul(redBlue, factor), redBlueBelow);
-    const PairVec greenRedToward = hn::Add(hn::Mul(greenRed, factor), greenRedBelow);
-    const PixelVec below = NodeOffset(redBlueBelow, greenRedBelow);
-    const ByteVec blueWeights =
-        hn::Xor(hn::BitCast(d8, redBlueToward), hn::BitCast(d8, hn::Set(PixelTag(), 0x00FF0000u)));
-    // (toward * G) >> 16 along green, toward >> 1 along red.
-    const uint32_t scales = (WithBlend::value ? static_cast<uint32_t>(greenScale) : kLatticeGreenScale) | 0x80000000u;
-    const PairVec weights = hn::MulHigh(greenRedToward, Opaque(hn::BitCast(dw, hn::Set(PixelTag(), scales))));
+    const PairVec greenToward = hn::Add(hn::Mul(greenBlue, greenQuarterFactor), greenQuarter);
+    const PixelVec below = RowOffset(redBlueBelow, greenQuarter);
+    const ByteVec blueWeights = hn::Xor(hn::BitCast(d8, redBlueToward), hn::BitCast(d8, hn::Set(d, 0x00FF0000u)));
+    // (toward * G) >> 16 along green, toward >> 1 along red, each at the pixel's lane 0.
+    const uint32_t greenScaled = WithBlend::value ? static_cast<uint32_t>(greenScale) : kLatticeGreenScale;
+    const PairVec greenWeight = hn::MulHigh(greenToward, hn::BitCast(dw, hn::Set(d, greenScaled)));
+    const PairVec redWeight = hn::MulHigh(redBlueToward, hn::BitCast(dw, hn::Set(d, 0x8000u)));
     const ByteVec own = hn::Xor(hn::BitCast(d8, p), hn::Set(d8, 0x80));
-    const ValueVec first = Half<0, WithBlend::value>(below, blueWeights, weights, own);
-    const ValueVec second = Half<1, WithBlend::value>(below, blueWeights, weights, own);
+    const ValueVec first = Half<0, WithBlend::value>(below, blueWeights, greenWeight, redWeight, own);
+    const ValueVec second = Half<1, WithBlend::value>(below, blueWeights, greenWeight, redWeight, own);
     const ByteVec levels = PackedLevels(first, second);
-    const auto alpha = hn::MaskFromVec(hn::BitCast(d8, hn::Set(PixelTag(), 0xFF000000u)));
-    return hn::BitCast(PixelTag(), hn::IfThenElse(alpha, hn::BitCast(d8, p), hn::Xor(levels, hn::Set(d8, 0x80))));
+    const auto alpha = hn::MaskFromVec(hn::BitCast(d8, hn::Set(d, 0xFF000000u)));
+    return hn::BitCast(d, hn::IfThenElse(alpha, hn::BitCast(d8, p), hn::Xor(levels, hn::Set(d8, 0x80))));
   }
 
  private:
   // One half's levels less 128, blended with the pixels' own channels (less 128, `own`)
-  // when kBlend, as 16-bit values. Per pixel: the byte offset of the node below; in bytes 2
-  // and 3 the blue weights 255 - wb and wb; in its 16-bit lanes the green weight (scaled)
+  // when kBlend, as 16-bit values. Per pixel: the byte offset of the node below on its row;
+  // in bytes 2 and 3 the blue weights 255 - wb and wb; in lane 0 the green weight (scaled)
   // and the red one towards the nodes above. (Parameters: SVE vectors cannot be members.)
   template <int kHalf, bool kBlend>
-  HWY_INLINE ValueVec Half(PixelVec belowNode, ByteVec blueWeights, PairVec weights, ByteVec own) const {
+  HWY_INLINE ValueVec Half(PixelVec belowNode, ByteVec blueWeights, PairVec greenWeight, PairVec redWeight,
+                           ByteVec own) const {
     const ValueTag dv;
     const OffsetVec below = hn::BitCast(OffsetTag(), Shuffled(belowNode, kOffsetWidened[kHalf]));
     const ByteVec blue = Shuffled(blueWeights, kBlueWeights[kHalf]);
-    const ValueVec tg = hn::BitCast(dv, Shuffled(weights, kGreenSpread[kHalf]));
+    const ValueVec tg = hn::BitCast(dv, Shuffled(greenWeight, kWeightSpread[kHalf]));
     // greenScale - tg: at k = 256 (2^14 - 1) - tg, which an exclusive or gives from memory.
     const ValueVec fg =
         kBlend ? hn::Sub(hn::Set(dv, greenScale), tg) : hn::Xor(tg, Opaque(hn::Set(dv, kLatticeGreenScale)));
-    const ValueVec tr = hn::BitCast(dv, Shuffled(weights, kRedSpread[kHalf]));
-    constexpr uint32_t kGreen = kLatticeGreenStride, kRed = kLatticeRedStride;
-    const ValueVec low = hn::Add(hn::MulFixedPoint15(AlongBlue(below, 0, blue, false), fg),
-                                 hn::MulFixedPoint15(AlongBlue(below, kGreen, blue, false), tg));
-    const ValueVec high = hn::Add(hn::MulFixedPoint15(AlongBlue(below, kRed, blue, false), fg),
-                                  hn::MulFixedPoint15(AlongBlue(below, kRed + kGreen, blue, true), tg));
+    const ValueVec tr = hn::BitCast(dv, Shuffled(redWeight, kWeightSpread[kHalf]));
+    constexpr uint32_t kGreen = kLatticeRowBytes, kRed = kLatticeRowRedStride;
+    const ValueVec low = hn::Add(hn::MulFixedPoint15(AlongBlue(below, 0, blue), fg),
+                                 hn::MulFixedPoint15(AlongBlue(below, kGreen, blue), tg));
+    const ValueVec high = hn::Add(hn::MulFixedPoint15(AlongBlue(below, kRed, blue), fg),
+                                  hn::MulFixedPoint15(AlongBlue(below, kRed + kGreen, blue), tg));
     ValueVec x = hn::Add(low, hn::MulFixedPoint15(hn::Sub(high, low), tr));
     if (kBlend) {
       const ByteTag d8;
@@ -236,22 +251,21 @@ class TrilinearPixels {
   }
 
   // The pair at `displacement` bytes from each pixel's node below, stepped along blue in
-  // 255ths of a level less 128; `early` for the pair that may hold the lattice's last node,
-  // read from 2 bytes before, so that no read passes its end.
-  HWY_INLINE ValueVec AlongBlue(OffsetVec below, uint32_t displacement, ByteVec weights, bool early) const {
+  // 255ths of a level less 128.
+  HWY_INLINE ValueVec AlongBlue(OffsetVec below, uint32_t displacement, ByteVec weights) const {
     const ByteTag d8;
-    const uint64_t* base = reinterpret_cast<const uint64_t*>(lattice + displacement - (early ? 2 : 0));
-    const ByteVec nodes = hn::Xor(hn::BitCast(d8, hn::GatherOffset(NodeTag(), base, below)), hn::Set(d8, 0x80));
-    return WeightedPairs(weights, Shuffled(nodes, early ? kNodePairsEarly : kNodePairs));
+    const uint64_t* base = reinterpret_cast<const uint64_t*>(rows + displacement);
+    const ByteVec nodes = hn::BitCast(d8, hn::GatherOffset(NodeTag(), base, below));
+    return WeightedPairs(weights, Shuffled(nodes, kNodePairs));
   }
 
-  const uint8_t* lattice;
+  const uint8_t* rows;
   const int16_t greenScale;
   const int16_t ownWeight;
 };
 
-HWY_FLATTEN void TrilinearRun(const uint8_t* lattice, const uint8_t* src, uint8_t* dst, size_t count, int32_t k) {
-  LatticeRunOf(src, dst, count, k, TrilinearPixels(lattice, k));
+HWY_FLATTEN void TrilinearRun(const uint8_t* rows, const uint8_t* src, uint8_t* dst, size_t count, int32_t k) {
+  LatticeRunOf(src, dst, count, k, TrilinearPixels(rows, k));
 }
 
 #endif
@@ -269,8 +283,8 @@ HWY_EXPORT(TrilinearRun);
 // from here.
 using namespace render_engine_simd;
 
-void lattice_trilinear_vector(const uint8_t* lattice, const uint8_t* src, uint8_t* dst, size_t count,
+void lattice_trilinear_vector(const uint8_t* rows, const uint8_t* src, uint8_t* dst, size_t count,
                               int32_t blendWeight) {
-  HWY_DYNAMIC_DISPATCH(TrilinearRun)(lattice, src, dst, count, blendWeight);
+  HWY_DYNAMIC_DISPATCH(TrilinearRun)(rows, src, dst, count, blendWeight);
 }
 #endif
