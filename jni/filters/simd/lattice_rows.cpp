@@ -14,7 +14,7 @@ constexpr size_t kLatticeBytes = 3 * kLatticeNodes * kLatticeNodes * kLatticeNod
 const uint8_t* LatticeRows::of(const uint8_t* lattice) {
   if (rows != nullptr && std::memcmp(laidOut.get(), lattice, kLatticeBytes) == 0) return rows.get();
   if (rows == nullptr) {
-    rows.reset(new (std::nothrow) uint8_t[kLatticeRowsSize]);
+    rows.reset(new (std::align_val_t{64}, std::nothrow) uint8_t[kLatticeRowsSize]);
     laidOut.reset(new (std::nothrow) uint8_t[kLatticeBytes]);
     if (rows == nullptr || laidOut == nullptr) {
       release();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 
 class LatticeRows {
  public:
@@ -15,6 +16,10 @@ class LatticeRows {
   void release();
 
  private:
-  std::unique_ptr<uint8_t[]> rows;
+  // On cache lines, as the rows' layout counts them.
+  struct LineAlignedDelete {
+    void operator()(uint8_t* bytes) const { ::operator delete[](bytes, std::align_val_t{64}); }
+  };
+  std::unique_ptr<uint8_t[], LineAlignedDelete> rows;
   std::unique_ptr<uint8_t[]> laidOut;
 };
