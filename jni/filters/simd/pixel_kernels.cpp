@@ -173,6 +173,54 @@ HWY_INLINE void ChannelPlanesOneByOne(const uint8_t* source, uint8_t* target, in
 }
 #endif
 
+#if HWY_TARGET == HWY_AVX3_DL
+// Byte lanes of R (bit 0 of each nibble), G, B or A in 16 whole pixels.
+constexpr __mmask64 kChannelLanes[4] = {0x1111111111111111ull, 0x2222222222222222ull, 0x4444444444444444ull,
+                                        0x8888888888888888ull};
+
+// With VBMI a lookup costs less than taking the pixels apart into planes and back: every
+// byte of whole pixels goes through the tables, and each byte is then taken from its own
+// channel's lookup, alpha from the source. kShared: one table for all three.
+template <bool kShared>
+HWY_INLINE PixelVec LookedUpPixels(PixelVec pixels, const ByteTable& red, const ByteTable& green,
+                                   const ByteTable& blue) {
+  const ByteTag d8;
+  const auto bytes = hn::BitCast(d8, pixels);
+  __m512i out = red.LookUp(d8, bytes).raw;
+  if constexpr (!kShared) {
+    out = _mm512_mask_blend_epi8(kChannelLanes[1], out, green.LookUp(d8, bytes).raw);
+    out = _mm512_mask_blend_epi8(kChannelLanes[2], out, blue.LookUp(d8, bytes).raw);
+  }
+  return hn::BitCast(PixelTag(), hn::Vec<ByteTag>{_mm512_mask_blend_epi8(kChannelLanes[3], out, bytes.raw)});
+}
+
+template <bool kShared>
+HWY_INLINE void WholePixelTables(const uint8_t* source, uint8_t* target, int64_t count, const uint8_t* red,
+                                 const uint8_t* green, const uint8_t* blue, bool stream) {
+  const ByteTable redTable(red), greenTable(kShared ? red : green), blueTable(kShared ? red : blue);
+  const auto lookedUp = [&](const uint8_t* s)
+                            HWY_ATTR { return LookedUpPixels<kShared>(LoadPixels(s), redTable, greenTable, blueTable); };
+  if (stream) {
+    StreamPixelRun(
+        target, count, [&](int64_t i) HWY_ATTR { return lookedUp(source + i * 4); },
+        [&](int64_t first, int64_t n) {
+          channel_tables_plain(source + first * 4, target + first * 4, n, red, green, blue);
+        });
+    return;
+  }
+  ForEachPixelGroup(hn::Lanes(PixelTag()), source, target, count,
+                    [&](const uint8_t* s, uint8_t* t, int64_t) HWY_ATTR { StorePixels(lookedUp(s), t); });
+}
+
+HWY_FLATTEN void ChannelTables(const uint8_t* source, uint8_t* target, int64_t count, const uint8_t* red,
+                               const uint8_t* green, const uint8_t* blue, bool stream) {
+  if (red == green && green == blue) {
+    WholePixelTables<true>(source, target, count, red, green, blue, stream);
+  } else {
+    WholePixelTables<false>(source, target, count, red, green, blue, stream);
+  }
+}
+#else
 // Flattened, like every kernel here, so that the group bodies and lookups are inlined into
 // the loop and the tables can stay in registers; one table for all three channels (the tone
 // filters but temperature) then needs a third of them.
@@ -190,6 +238,7 @@ HWY_FLATTEN void ChannelTables(const uint8_t* source, uint8_t* target, int64_t c
 #endif
   }
 }
+#endif
 
 // The luma (19595 r + 38470 g + 7471 b) >> 16 in float: with the weights scaled by 2^-16
 // every product and sum is a multiple of 2^-16 below 256, so each is exact (fused or not)
