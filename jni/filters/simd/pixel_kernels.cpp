@@ -310,10 +310,20 @@ HWY_INLINE void HalationRowsOf(const uint8_t* source, uint8_t* target, int width
                                                 hn::Mul(ChannelAsFloat<2>(p), f), p);
     };
     if (stream) {
+      // The columns before the target's first vector boundary and after its last whole
+      // vector in one vector too, through buffers (not read from the target, whose lines
+      // the streamed stores leave out of the caches): one by one, up to 30 of them a row
+      // with 16 pixels a vector, each with its own division, cost a 4096 x 4096 image a
+      // fifth of its time.
       StreamPixelRun(
           target + row, width, [&](int64_t x) HWY_ATTR { return darkened(source + row + x * 4, x); },
-          [&](int64_t first, int64_t n) {
-            halation_columns_plain(source, target, width, height, y, first, first + n, scale, originRow);
+          [&](int64_t first, int64_t n) HWY_ATTR {
+            if (n == 0) return;
+            HWY_ALIGN uint8_t in[HWY_MAX_BYTES] = {};
+            HWY_ALIGN uint8_t out[HWY_MAX_BYTES];
+            std::memcpy(in, source + row + first * 4, static_cast<size_t>(n) * 4);
+            StorePixels(darkened(in, first), out);
+            std::memcpy(target + row + first * 4, out, static_cast<size_t>(n) * 4);
           });
       continue;
     }
@@ -325,8 +335,9 @@ HWY_INLINE void HalationRowsOf(const uint8_t* source, uint8_t* target, int width
 HWY_FLATTEN void HalationRows(const uint8_t* source, uint8_t* target, int width, int height, int firstRow, int endRow,
                               float scale, bool stream, int originRow) {
   const size_t lanes = hn::Lanes(FloatTag());
-  // u^2 of every column, padded to whole vectors: it does not depend on the row.
-  const size_t padded = (static_cast<size_t>(width) + lanes - 1) / lanes * lanes;
+  // u^2 of every column, and one vector more for a group that starts at any column: it does
+  // not depend on the row.
+  const size_t padded = static_cast<size_t>(width) + lanes;
   std::unique_ptr<float[]> columnTerms(new (std::nothrow) float[padded]);
   if (columnTerms == nullptr) {
     halation_rows_plain(source, target, width, height, firstRow, endRow, scale, originRow);
