@@ -1,5 +1,6 @@
 #include "cpu/background_blur_filter_rs.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -43,6 +44,40 @@ int inner_radius_squared(float scale, int width, int height) {
   return truncated < kMaximum ? truncated : kMaximum;
 }
 
+// Half-widths of a row's circles: on row y, d2 < inner exactly for |x - cx| <= keep, and
+// d2 < outer for |x - cx| <= reach (-1 where the row misses the circle).
+struct RowReach {
+  int64_t keep;
+  int64_t reach;
+};
+
+RowReach row_reach(int64_t dy2, int64_t inner, int64_t outer) {
+  return {below_root(inner - dy2), below_root(outer - dy2)};
+}
+
+// Two pages: by their end the processor's own prefetching has found the run.
+constexpr int64_t kPrefetchedPixels = 2048;
+
+// A row skips the focus in both buffers and reads the target in the ring alone, so its reads
+// do not follow those of the row before: ask for the first pixels that row y reads of each
+// while the row before is done.
+void prefetch_row(const unsigned char* source, const unsigned char* target, int64_t width, int64_t y, int64_t cx,
+                  RowReach r) {
+  const int64_t firstRead = cx - r.keep > 0 ? 0 : std::max<int64_t>(cx + r.keep + 1, 0);
+  if (firstRead < width) {
+    prefetch_pixels(source + (y * width + firstRead) * 4, std::min(width - firstRead, kPrefetchedPixels));
+  }
+  // The ring's first run on the row: left of the focus, else right of it.
+  const int64_t leftBegin = std::max<int64_t>(cx - r.reach, 0);
+  const int64_t leftEnd = std::min<int64_t>(cx - r.keep, width);
+  const bool left = leftBegin < leftEnd;
+  const int64_t ringBegin = left ? leftBegin : std::max<int64_t>(cx + r.keep + 1, 0);
+  const int64_t ringEnd = left ? leftEnd : std::min<int64_t>(cx + r.reach + 1, width);
+  if (ringBegin < ringEnd) {
+    prefetch_pixels(target + (y * width + ringBegin) * 4, std::min(ringEnd - ringBegin, kPrefetchedPixels));
+  }
+}
+
 // Rows firstRow .. endRow - 1 of background_blur_filter_process; the buffers point at the
 // image's first pixel.
 void blur_rows(unsigned char* source, unsigned char* target, int width, int64_t firstRow, int64_t endRow,
@@ -56,12 +91,16 @@ void blur_rows(unsigned char* source, unsigned char* target, int width, int64_t 
   const int64_t inner = innerRadiusSquared;
   const float band = static_cast<float>(outer - inner);
   const int64_t cx = centerX;
+  RowReach next = row_reach(capped_square(firstRow - centerY), inner, outer);
   for (int64_t y = firstRow; y < endRow; ++y) {
+    // Between the boundaries every pixel is handled alike.
     const int64_t dy2 = capped_square(y - centerY);
-    // On this row d2 < inner exactly for |x - cx| <= keep, and d2 < outer for |x - cx| <= reach;
-    // between the boundaries every pixel is handled alike.
-    const int64_t keep = below_root(inner - dy2);
-    const int64_t reach = below_root(outer - dy2);
+    const int64_t keep = next.keep;
+    const int64_t reach = next.reach;
+    if (y + 1 < endRow) {
+      next = row_reach(capped_square(y + 1 - centerY), inner, outer);
+      prefetch_row(source, target, width, y + 1, cx, next);
+    }
     const int64_t boundaries[] = {cx - keep, cx + keep + 1, cx - reach, cx + reach + 1};
     unsigned char* s = source + y * width * 4;
     unsigned char* d = target + y * width * 4;

@@ -1,5 +1,6 @@
 #include "cpu/mirror_filter_rs.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -9,6 +10,9 @@
 namespace {
 
 enum ParameterIndex { kCenterX = 0, kCenterY = 1 };
+
+// Two pages: by their end the processor's own prefetching has found the run.
+constexpr int64_t kPrefetchedPixels = 2048;
 
 // The source index of target index v for mirror line c in an axis of `size`: the part on the
 // smaller side of c takes the reflection of the larger part.
@@ -34,6 +38,13 @@ void mirror_rows(const unsigned char* source, unsigned char* target, int width, 
   const int64_t keepEnd = cx < halfW ? w : (cx + 1 < w ? cx + 1 : w);
   for (int64_t y = firstRow; y < endRow; ++y) {
     const unsigned char* from = source + mirrored(y, centerY, height / 2) * rowBytes;
+    // The kept columns are all that a row reads, so the reads skip from row to row, and the
+    // processor's prefetching starts afresh on each: ask for the next row's first pixels
+    // while this one is written.
+    if (y + 1 < endRow) {
+      const unsigned char* next = source + mirrored(y + 1, centerY, height / 2) * rowBytes;
+      prefetch_pixels(next + keepBegin * 4, std::min(keepEnd - keepBegin, kPrefetchedPixels));
+    }
     unsigned char* to = target + y * rowBytes;
     // In place, a reflected row reads only the kept columns of a row, which are only ever
     // copied onto themselves, and a reflected column reads a column that is never written;

@@ -12,6 +12,7 @@
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "simd/pixel_kernels.cpp"
 #include "hwy/foreach_target.h"  // IWYU pragma: keep
+#include "hwy/cache_control.h"
 #include "hwy/highway.h"
 #include "simd/byte_table-inl.h"
 #include "simd/rgba_runs-inl.h"
@@ -457,5 +458,10 @@ void reverse_pixels(unsigned char* to, const unsigned char* from, int64_t count,
 
 void copy_pixels(unsigned char* to, const unsigned char* from, int64_t count, bool stream) {
   HWY_DYNAMIC_DISPATCH(CopyPixels)(to, from, count, stream);
+}
+
+void prefetch_pixels(const unsigned char* from, int64_t count) {
+  constexpr int64_t kLineBytes = 64;
+  for (int64_t offset = 0; offset < count * 4; offset += kLineBytes) hwy::Prefetch(from + offset);
 }
 #endif

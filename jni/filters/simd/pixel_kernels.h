@@ -18,6 +18,10 @@ void ring_blend(unsigned char* target, const unsigned char* source, int64_t x0, 
 void reverse_pixels(unsigned char* to, const unsigned char* from, int64_t count, bool stream);
 // to[i] = from[i] for `count` pixels of runs that do not overlap.
 void copy_pixels(unsigned char* to, const unsigned char* from, int64_t count, bool stream);
+// Asks the caches for `count` pixels from `from` on, ahead of a run that is read soon but does
+// not follow the run read before it in memory, whose start the processor's own prefetching
+// would only find by missing it.
+void prefetch_pixels(const unsigned char* from, int64_t count);
 
 // Whether an image of `bytes` bytes is written faster past the caches: the output of one
 // that size would not stay in them anyway.
