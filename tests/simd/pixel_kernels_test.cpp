@@ -208,8 +208,18 @@ TEST(SimdKernels, RingBlend) {
   // From rings of real focus circles (offset = dy^2 - inner), and runs that start and end
   // anywhere in a row.
   const Ring rings[] = {
-      {0, 300, 150, -200, 1600.0f}, {3, 4, 2, 0, 7.0f},           {17, 290, 100, -9000, 80000.0f},
-      {0, 1, 0, 0, 1.0f},           {5, 262, -40, -1600, 4.0e5f}, {1, 300, 299, -80000, 3.0e5f},
+      {0, 300, 150, -200, 1600.0f},
+      {3, 4, 2, 0, 7.0f},
+      {17, 290, 100, -9000, 80000.0f},
+      {0, 1, 0, 0, 1.0f},
+      {5, 262, -40, -1600, 4.0e5f},
+      {1, 300, 299, -80000, 3.0e5f},
+      // Squared distances out to the ends of 32 bits over the narrowest band that spares the
+      // clamp, and over narrow bands, which blend far beyond the int range.
+      {0, 300, 150, 2147483647 - 150 * 150, 512.0f},
+      {0, 300, 150, -2147483647, 512.0f},
+      {0, 300, 150, 2147483647 - 150 * 150, 1.0f},
+      {0, 300, 150, -2147483647, -3.0f},
   };
   const Bytes source = levelSweep(300, 11);
   forEveryTarget([&] {

@@ -11,8 +11,8 @@
 
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "simd/pixel_kernels.cpp"
-#include "hwy/foreach_target.h"  // IWYU pragma: keep
 #include "hwy/cache_control.h"
+#include "hwy/foreach_target.h"  // IWYU pragma: keep
 #include "hwy/highway.h"
 #include "simd/byte_table-inl.h"
 #include "simd/rgba_runs-inl.h"
@@ -356,27 +356,49 @@ HWY_FLATTEN void HalationRows(const uint8_t* source, uint8_t* target, int width,
   }
 }
 
+// kBelowIntRange: every blended value stays below 2^31 (see RingBlend).
+template <bool kBelowIntRange>
+HWY_INLINE void RingBlendOf(uint8_t* target, const uint8_t* source, int64_t x0, int64_t x1, int64_t cx, int64_t offset,
+                            float band) {
+  const IntTag di;
+  const FloatTag df;
+  const int32_t lanes = static_cast<int32_t>(hn::Lanes(di));
+  const auto dx = hn::Add(hn::Set(di, static_cast<int32_t>(x0 - cx)), hn::Iota(di, 0));
+  // dx^2 + offset of the group's pixels, moved on a group at a time by its differences
+  // (dx + n)^2 - dx^2 = 2 n dx + n^2, which grow by 2 n^2 a group: the same integers as
+  // the products, for two additions instead of a broadcast, an addition, a multiplication
+  // and another addition. The groups come in order.
+  auto squared = hn::Add(hn::Mul(dx, dx), hn::Set(di, static_cast<int32_t>(offset)));
+  auto step = hn::Add(hn::Mul(hn::Set(di, 2 * lanes), dx), hn::Set(di, lanes * lanes));
+  const auto stepGrowth = hn::Set(di, 2 * lanes * lanes);
+  const FloatVec bands = hn::Set(df, band);
+  ForEachPixelGroup(
+      hn::Lanes(di), source + x0 * 4, target + x0 * 4, x1 - x0, [&](const uint8_t* s, uint8_t* t, int64_t) HWY_ATTR {
+        const FloatVec fraction = hn::Div(hn::ConvertTo(df, squared), bands);
+        squared = hn::Add(squared, step);
+        step = hn::Add(step, stepGrowth);
+        const PixelVec sp = LoadPixels(s);
+        const PixelVec tp = LoadPixels(t);
+        auto channel = [&](FloatVec from, FloatVec to)
+                           HWY_ATTR { return hn::Add(hn::Mul(hn::Sub(to, from), fraction), from); };
+        StorePixels(PixelsFromChannels<kBelowIntRange>(channel(ChannelAsFloat<0>(tp), ChannelAsFloat<0>(sp)),
+                                                       channel(ChannelAsFloat<1>(tp), ChannelAsFloat<1>(sp)),
+                                                       channel(ChannelAsFloat<2>(tp), ChannelAsFloat<2>(sp)), sp),
+                    t);
+      });
+}
+
+// The squared distances fit 32 bits, so a band of 2^9 or more keeps the fraction within
+// 2^22 and every blended value, (s - d) fraction + d, far below 2^31: the clamp at 255 can
+// go, the packing to bytes saturates.
 HWY_FLATTEN void RingBlend(uint8_t* target, const uint8_t* source, int64_t x0, int64_t x1, int64_t cx, int64_t offset,
                            float band) {
   if (x1 <= x0) return;
-  const IntTag di;
-  const FloatTag df;
-  const auto lanes = hn::Iota(di, 0);
-  const auto offsets = hn::Set(di, static_cast<int32_t>(offset));
-  const FloatVec bands = hn::Set(df, band);
-  ForEachPixelGroup(hn::Lanes(di), source + x0 * 4, target + x0 * 4, x1 - x0,
-                    [&](const uint8_t* s, uint8_t* t, int64_t i) HWY_ATTR {
-                      const auto dx = hn::Add(hn::Set(di, static_cast<int32_t>(x0 + i - cx)), lanes);
-                      const FloatVec fraction = hn::Div(hn::ConvertTo(df, hn::Add(hn::Mul(dx, dx), offsets)), bands);
-                      const PixelVec sp = LoadPixels(s);
-                      const PixelVec tp = LoadPixels(t);
-                      auto channel = [&](FloatVec from, FloatVec to)
-                                         HWY_ATTR { return hn::Add(hn::Mul(hn::Sub(to, from), fraction), from); };
-                      StorePixels(PixelsFromChannels(channel(ChannelAsFloat<0>(tp), ChannelAsFloat<0>(sp)),
-                                                     channel(ChannelAsFloat<1>(tp), ChannelAsFloat<1>(sp)),
-                                                     channel(ChannelAsFloat<2>(tp), ChannelAsFloat<2>(sp)), sp),
-                                  t);
-                    });
+  if (std::fabs(band) >= 512.0f) {
+    RingBlendOf<true>(target, source, x0, x1, cx, offset, band);
+  } else {
+    RingBlendOf<false>(target, source, x0, x1, cx, offset, band);
+  }
 }
 
 void ReversePixels(uint8_t* to, const uint8_t* from, int64_t count, bool stream) {
