@@ -234,9 +234,9 @@ TEST(SimdKernels, RingBlend) {
   });
 }
 
-// Copies forwards and backwards, streamed or not, to targets at every pixel offset from a
-// vector boundary and at odd byte offsets.
-TEST(SimdKernels, CopyAndReversePixels) {
+// Copies, streamed or not, to targets at every pixel offset from a vector boundary and at
+// odd byte offsets.
+TEST(SimdKernels, CopyPixels) {
   const Bytes source = randomBytes(4101 * 4 + 3, 17);
   forEveryTarget([&] {
     for (int64_t count : {0, 1, 7, 8, 9, 16, 63, 64, 65, 4099}) {
@@ -247,14 +247,56 @@ TEST(SimdKernels, CopyAndReversePixels) {
           const Bytes before = randomBytes(sizeof(expected), 18);
           std::copy(before.begin(), before.end(), expected);
           std::copy(before.begin(), before.end(), actual);
-          const uint8_t* last = source.data() + (offset % 4) + (count > 0 ? count - 1 : 0) * 4;
-          reverse_pixels_plain(expected + offset, last, count);
-          reverse_pixels(actual + offset, last, count, stream);
-          ASSERT_TRUE(std::equal(expected, expected + sizeof(expected), actual)) << "reversed";
           std::memcpy(expected + offset, source.data() + 1, static_cast<size_t>(count) * 4);
           copy_pixels(actual + offset, source.data() + 1, count, stream);
           ASSERT_TRUE(std::equal(expected, expected + sizeof(expected), actual)) << "copied";
         }
+      }
+    }
+  });
+}
+
+// Mirrored rows: mirror lines left and right of the middle, at the edges and in narrow rows,
+// whole rows and runs inside them to targets at every pixel offset from a vector boundary
+// and at odd byte offsets, streamed or not, and the reflected runs of a row in place.
+TEST(SimdKernels, MirrorPixels) {
+  struct Mirror {
+    int64_t width, c;
+  };
+  const Mirror mirrors[] = {{4101, 2050}, {4101, 2049}, {4101, 17}, {4101, 4100}, {4101, 0},
+                            {64, 31},     {64, 32},     {40, 21},   {9, 4},       {1, 0}};
+  const Bytes source = randomBytes(4101 * 4 + 3, 21);
+  forEveryTarget([&] {
+    for (const Mirror& m : mirrors) {
+      // The kept columns as the mirror filter keeps them: the larger side of c.
+      const bool keepRight = m.c < m.width / 2;
+      const int64_t keepBegin = keepRight ? m.c : 0;
+      const int64_t keepEnd = keepRight ? m.width : m.c + 1;
+      const int64_t innerBegin = std::min<int64_t>(3, m.width);
+      const int64_t innerEnd = std::max(innerBegin, m.width - 2);
+      for (int offset : {0, 1, 4, 12, 36, 60}) {
+        const uint8_t* from = source.data() + offset % 4;
+        for (bool stream : {false, true}) {
+          for (auto [x0, x1] : {std::pair<int64_t, int64_t>{0, m.width}, {innerBegin, innerEnd}}) {
+            SCOPED_TRACE(::testing::Message() << "width " << m.width << " mirrored at " << m.c << ", columns " << x0
+                                              << ".." << x1 << ", offset " << offset << (stream ? ", streamed" : ""));
+            alignas(64) static uint8_t expected[4101 * 4 + 64], actual[4101 * 4 + 64];
+            const Bytes before = randomBytes(sizeof(expected), 22);
+            std::copy(before.begin(), before.end(), expected);
+            std::copy(before.begin(), before.end(), actual);
+            mirror_pixels_plain(expected + offset, from, x0, x1, keepBegin, keepEnd, m.c);
+            mirror_pixels(actual + offset, from, x0, x1, keepBegin, keepEnd, m.c, stream);
+            ASSERT_TRUE(std::equal(expected, expected + sizeof(expected), actual));
+          }
+        }
+      }
+      for (bool stream : {false, true}) {
+        Bytes plain(source.begin(), source.begin() + m.width * 4), vector = plain;
+        for (auto [x0, x1] : {std::pair<int64_t, int64_t>{0, keepBegin}, {keepEnd, m.width}}) {
+          mirror_pixels_plain(plain.data(), plain.data(), x0, x1, keepBegin, keepEnd, m.c);
+          mirror_pixels(vector.data(), vector.data(), x0, x1, keepBegin, keepEnd, m.c, stream);
+        }
+        ASSERT_EQ(vector, plain) << "in place, width " << m.width << " mirrored at " << m.c;
       }
     }
   });

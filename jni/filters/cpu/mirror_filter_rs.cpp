@@ -49,9 +49,12 @@ void mirror_rows(const unsigned char* source, unsigned char* target, int width, 
     // In place, a reflected row reads only the kept columns of a row, which are only ever
     // copied onto themselves, and a reflected column reads a column that is never written;
     // so neither the order of the rows nor the band a row falls in changes a byte.
-    if (to != from) copy_pixels(to + keepBegin * 4, from + keepBegin * 4, keepEnd - keepBegin, stream);
-    reverse_pixels(to, from + 2 * cx * 4, keepBegin, stream);
-    reverse_pixels(to + keepEnd * 4, from + (2 * cx - keepEnd) * 4, w - keepEnd, stream);
+    if (to != from) {
+      mirror_pixels(to, from, 0, w, keepBegin, keepEnd, cx, stream);
+    } else {
+      mirror_pixels(to, from, 0, keepBegin, keepBegin, keepEnd, cx, stream);
+      mirror_pixels(to, from, keepEnd, w, keepBegin, keepEnd, cx, stream);
+    }
   }
 }
 

@@ -42,7 +42,10 @@ void RingBlend(uint8_t* target, const uint8_t* source, int64_t x0, int64_t x1, i
   ring_blend_plain(target, source, x0, x1, cx, offset, band);
 }
 
-void ReversePixels(uint8_t* to, const uint8_t* from, int64_t count, bool) { reverse_pixels_plain(to, from, count); }
+void MirrorPixels(uint8_t* to, const uint8_t* from, int64_t x0, int64_t x1, int64_t keepBegin, int64_t keepEnd,
+                  int64_t c, bool) {
+  mirror_pixels_plain(to, from, x0, x1, keepBegin, keepEnd, c);
+}
 
 void CopyPixels(uint8_t* to, const uint8_t* from, int64_t count, bool) {
   std::memcpy(to, from, static_cast<size_t>(count) * 4);
@@ -401,18 +404,32 @@ HWY_FLATTEN void RingBlend(uint8_t* target, const uint8_t* source, int64_t x0, i
   }
 }
 
-void ReversePixels(uint8_t* to, const uint8_t* from, int64_t count, bool stream) {
+// A whole row in one run, so that a streamed row is one run of whole vectors: the groups
+// that straddle the edge of the kept columns are composed pixel by pixel.
+void MirrorPixels(uint8_t* to, const uint8_t* from, int64_t x0, int64_t x1, int64_t keepBegin, int64_t keepEnd,
+                  int64_t c, bool stream) {
   const PixelTag d;
   const int64_t lanes = static_cast<int64_t>(hn::Lanes(d));
-  const auto reversed = [&](int64_t i) HWY_ATTR { return hn::Reverse(d, LoadPixels(from - (i + lanes - 1) * 4)); };
+  const auto mirrored = [&](int64_t i) HWY_ATTR {
+    const int64_t x = x0 + i;
+    if (x >= keepBegin && x + lanes <= keepEnd) return LoadPixels(from + x * 4);
+    if (x + lanes <= keepBegin || x >= keepEnd) return hn::Reverse(d, LoadPixels(from + (2 * c - x - lanes + 1) * 4));
+    HWY_ALIGN uint8_t pixels[HWY_MAX_BYTES];
+    for (int64_t k = 0; k < lanes; ++k) {
+      std::memcpy(pixels + k * 4, from + mirror_source_column(x + k, keepBegin, keepEnd, c) * 4, 4);
+    }
+    return LoadPixels(pixels);
+  };
+  const auto plain = [&](int64_t first, int64_t n) {
+    mirror_pixels_plain(to, from, x0 + first, x0 + first + n, keepBegin, keepEnd, c);
+  };
   if (stream) {
-    StreamPixelRun(to, count, reversed,
-                   [&](int64_t first, int64_t n) { reverse_pixels_plain(to + first * 4, from - first * 4, n); });
+    StreamPixelRun(to + x0 * 4, x1 - x0, mirrored, plain);
     return;
   }
   int64_t i = 0;
-  for (; i + lanes <= count; i += lanes) StorePixels(reversed(i), to + i * 4);
-  reverse_pixels_plain(to + i * 4, from - i * 4, count - i);
+  for (; i + lanes <= x1 - x0; i += lanes) StorePixels(mirrored(i), to + (x0 + i) * 4);
+  plain(i, x1 - x0 - i);
 }
 
 void CopyPixels(uint8_t* to, const uint8_t* from, int64_t count, bool stream) {
@@ -445,7 +462,7 @@ HWY_EXPORT(ChannelTables);
 HWY_EXPORT(Saturation);
 HWY_EXPORT(HalationRows);
 HWY_EXPORT(RingBlend);
-HWY_EXPORT(ReversePixels);
+HWY_EXPORT(MirrorPixels);
 HWY_EXPORT(CopyPixels);
 
 }  // namespace render_engine_simd
@@ -474,8 +491,9 @@ void ring_blend(unsigned char* target, const unsigned char* source, int64_t x0, 
   HWY_DYNAMIC_DISPATCH(RingBlend)(target, source, x0, x1, cx, offset, band);
 }
 
-void reverse_pixels(unsigned char* to, const unsigned char* from, int64_t count, bool stream) {
-  HWY_DYNAMIC_DISPATCH(ReversePixels)(to, from, count, stream);
+void mirror_pixels(unsigned char* to, const unsigned char* from, int64_t x0, int64_t x1, int64_t keepBegin,
+                   int64_t keepEnd, int64_t c, bool stream) {
+  HWY_DYNAMIC_DISPATCH(MirrorPixels)(to, from, x0, x1, keepBegin, keepEnd, c, stream);
 }
 
 void copy_pixels(unsigned char* to, const unsigned char* from, int64_t count, bool stream) {

@@ -15,7 +15,8 @@ void halation_rows(const unsigned char* source, unsigned char* target, int width
                    float scale, bool stream, int originRow = 0);
 void ring_blend(unsigned char* target, const unsigned char* source, int64_t x0, int64_t x1, int64_t cx, int64_t offset,
                 float band);
-void reverse_pixels(unsigned char* to, const unsigned char* from, int64_t count, bool stream);
+void mirror_pixels(unsigned char* to, const unsigned char* from, int64_t x0, int64_t x1, int64_t keepBegin,
+                   int64_t keepEnd, int64_t c, bool stream);
 // to[i] = from[i] for `count` pixels of runs that do not overlap.
 void copy_pixels(unsigned char* to, const unsigned char* from, int64_t count, bool stream);
 // Asks the caches for `count` pixels from `from` on, ahead of a run that is read soon but does

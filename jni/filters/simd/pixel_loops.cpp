@@ -72,6 +72,9 @@ void ring_blend_plain(unsigned char* target, const unsigned char* source, int64_
   }
 }
 
-void reverse_pixels_plain(unsigned char* to, const unsigned char* from, int64_t count) {
-  for (int64_t i = 0; i < count; ++i) std::memcpy(to + i * 4, from - i * 4, 4);
+void mirror_pixels_plain(unsigned char* to, const unsigned char* from, int64_t x0, int64_t x1, int64_t keepBegin,
+                         int64_t keepEnd, int64_t c) {
+  for (int64_t x = x0; x < x1; ++x) {
+    std::memcpy(to + x * 4, from + mirror_source_column(x, keepBegin, keepEnd, c) * 4, 4);
+  }
 }

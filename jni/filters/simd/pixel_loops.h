@@ -30,5 +30,14 @@ void halation_columns_plain(const unsigned char* source, unsigned char* target, 
 void ring_blend_plain(unsigned char* target, const unsigned char* source, int64_t x0, int64_t x1, int64_t cx,
                       int64_t offset, float band);
 
-// to[i] = from[-i] for `count` pixels; the two runs must not overlap.
-void reverse_pixels_plain(unsigned char* to, const unsigned char* from, int64_t count);
+// The column that column x of a row mirrored at column c takes: itself where kept
+// (keepBegin <= x < keepEnd), its reflection 2c - x elsewhere.
+inline int64_t mirror_source_column(int64_t x, int64_t keepBegin, int64_t keepEnd, int64_t c) {
+  return x >= keepBegin && x < keepEnd ? x : 2 * c - x;
+}
+
+// Pixels x0 .. x1 - 1 of a row mirrored at column c (both buffers point at a row's first
+// pixel): to[x] = from[mirror_source_column(x, keepBegin, keepEnd, c)], every such column
+// inside the row. The rows are apart, or the same one where no pixel written is read.
+void mirror_pixels_plain(unsigned char* to, const unsigned char* from, int64_t x0, int64_t x1, int64_t keepBegin,
+                         int64_t keepEnd, int64_t c);
