@@ -404,10 +404,35 @@ HWY_FLATTEN void RingBlend(uint8_t* target, const uint8_t* source, int64_t x0, i
   }
 }
 
-// A whole row in one run, so that a streamed row is one run of whole vectors: the groups
-// that straddle the edge of the kept columns are composed pixel by pixel.
+// Pixels x0 .. x1 - 1 of a row, all kept or all reflected (see mirror_pixels_plain), stored
+// the usual way.
+template <bool kKept>
+HWY_INLINE void MirrorRun(uint8_t* to, const uint8_t* from, int64_t x0, int64_t x1, int64_t c) {
+  const PixelTag d;
+  const int64_t lanes = static_cast<int64_t>(hn::Lanes(d));
+  int64_t x = x0;
+  for (; x + lanes <= x1; x += lanes) {
+    StorePixels(kKept ? LoadPixels(from + x * 4) : hn::Reverse(d, LoadPixels(from + (2 * c - x - lanes + 1) * 4)),
+                to + x * 4);
+  }
+  mirror_pixels_plain(to, from, x, x1, kKept ? x : x1, x1, c);
+}
+
+// Streamed, a row is one run of whole vectors, kept and reflected groups alike, so that no
+// cache line of it is written in part by plain stores and in part by streaming ones: the
+// groups that straddle an edge of the kept columns are composed pixel by pixel. Stored the
+// usual way, it is three runs.
 void MirrorPixels(uint8_t* to, const uint8_t* from, int64_t x0, int64_t x1, int64_t keepBegin, int64_t keepEnd,
                   int64_t c, bool stream) {
+  if (x1 <= x0) return;
+  if (!stream) {
+    const int64_t leftEnd = std::clamp(keepBegin, x0, x1);
+    const int64_t keptEnd = std::clamp(keepEnd, leftEnd, x1);
+    MirrorRun<false>(to, from, x0, leftEnd, c);
+    MirrorRun<true>(to, from, leftEnd, keptEnd, c);
+    MirrorRun<false>(to, from, keptEnd, x1, c);
+    return;
+  }
   const PixelTag d;
   const int64_t lanes = static_cast<int64_t>(hn::Lanes(d));
   const auto mirrored = [&](int64_t i) HWY_ATTR {
@@ -420,16 +445,9 @@ void MirrorPixels(uint8_t* to, const uint8_t* from, int64_t x0, int64_t x1, int6
     }
     return LoadPixels(pixels);
   };
-  const auto plain = [&](int64_t first, int64_t n) {
+  StreamPixelRun(to + x0 * 4, x1 - x0, mirrored, [&](int64_t first, int64_t n) {
     mirror_pixels_plain(to, from, x0 + first, x0 + first + n, keepBegin, keepEnd, c);
-  };
-  if (stream) {
-    StreamPixelRun(to + x0 * 4, x1 - x0, mirrored, plain);
-    return;
-  }
-  int64_t i = 0;
-  for (; i + lanes <= x1 - x0; i += lanes) StorePixels(mirrored(i), to + (x0 + i) * 4);
-  plain(i, x1 - x0 - i);
+  });
 }
 
 void CopyPixels(uint8_t* to, const uint8_t* from, int64_t count, bool stream) {
