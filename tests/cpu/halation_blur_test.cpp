@@ -182,6 +182,23 @@ TEST(BackgroundBlur, RoutineMatchesThePixelDefinition) {
   }
 }
 
+// An image of 32 MB and more is written past the caches, here in rows that do not start on
+// a vector boundary, and the runs copied beside the ring start and end anywhere in a row.
+TEST(BackgroundBlur, ImagesWrittenPastTheCachesMatchThePixelDefinition) {
+  const int w = 2053, h = 4099;  // 33.7 MB
+  const Image source = randomImage(w, h, 52);
+  const Image target = randomImage(w, h, 53);
+  const int cases[][4] = {{9 * 250000, 250000, 1000, 2000}, {9 * 90000, 90000, 0, 0}};
+  for (const auto& c : cases) {
+    Image expected = target;
+    blurReference(source, expected, c[0], c[1], c[2], c[3]);
+    Image copy = source;
+    Image out = target;
+    background_blur_filter_process(copy.data(), out.data(), w, h, c[0], c[1], c[2], c[3]);
+    EXPECT_TRUE(out.bytes == expected.bytes) << c[0] << " " << c[1] << " at " << c[2] << ", " << c[3];
+  }
+}
+
 TEST(BackgroundBlur, ZeroScaleCopiesTheSource) {
   auto filter = cpuFilter("BackgroundBlurFilter");
   setFloat(*filter, "mScale", 0.0f);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "cpu/extrusion_filter_rs.h"
 #include "cpu/mirror_filter_rs.h"
@@ -85,6 +86,30 @@ TEST(Mirror, CentresBeyondTheImageLeaveItAlone) {
     Image out(6, 4);
     mirror_filter_process(copy.data(), out.data(), 6, 4, c[0], c[1]);
     EXPECT_EQ(out.bytes, source.bytes) << c[0] << ", " << c[1];
+  }
+}
+
+// An image of 32 MB and more is written past the caches, here in rows that do not start on
+// a vector boundary: every pixel still comes from the reflection of the larger side, for
+// mirror lines on either side of the middle, with a separate target and in place.
+TEST(Mirror, ImagesWrittenPastTheCachesReflectTheLargerSide) {
+  const int w = 2053, h = 4099;  // 33.7 MB
+  const Image source = randomImage(w, h, 51);
+  const auto reflected = [](int v, int c, int size) {
+    return c < size / 2 ? (v < c ? 2 * c - v : v) : (v > c ? 2 * c - v : v);
+  };
+  for (auto [cx, cy] : {std::pair{700, 3000}, std::pair{1500, 1000}}) {
+    Image copy = source;
+    Image out(w, h);
+    mirror_filter_process(copy.data(), out.data(), w, h, cx, cy);
+    int64_t wrong = 0;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) wrong += !(out.at(x, y) == source.at(reflected(x, cx, w), reflected(y, cy, h)));
+    }
+    EXPECT_EQ(wrong, 0) << "mirrored at " << cx << ", " << cy;
+    Image inPlace = source;
+    mirror_filter_process(inPlace.data(), inPlace.data(), w, h, cx, cy);
+    EXPECT_TRUE(inPlace.bytes == out.bytes) << "in place, mirrored at " << cx << ", " << cy;
   }
 }
 

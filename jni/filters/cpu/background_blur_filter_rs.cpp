@@ -78,6 +78,23 @@ void prefetch_row(const unsigned char* source, const unsigned char* target, int6
   }
 }
 
+// A copied run of a row beside the ring, which is written the usual way: streamed, only the
+// cache lines of the target that the run fills whole, since a line written in part by
+// streaming stores and in part by plain ones costs far more than either.
+void copy_run(unsigned char* to, const unsigned char* from, int64_t count, bool stream) {
+  constexpr int64_t kLinePixels = 16;
+  const int64_t lineOffset = static_cast<int64_t>(reinterpret_cast<uintptr_t>(to) % (kLinePixels * 4));
+  if (!stream || lineOffset % 4 != 0) {
+    copy_pixels(to, from, count, stream);
+    return;
+  }
+  const int64_t head = std::min(count, (kLinePixels - lineOffset / 4) % kLinePixels);
+  const int64_t lines = (count - head) / kLinePixels * kLinePixels;
+  copy_pixels(to, from, head, false);
+  copy_pixels(to + head * 4, from + head * 4, lines, true);
+  copy_pixels(to + (head + lines) * 4, from + (head + lines) * 4, count - head - lines, false);
+}
+
 // Rows firstRow .. endRow - 1 of background_blur_filter_process; the buffers point at the
 // image's first pixel.
 void blur_rows(unsigned char* source, unsigned char* target, int width, int64_t firstRow, int64_t endRow,
@@ -115,7 +132,7 @@ void blur_rows(unsigned char* source, unsigned char* target, int width, int64_t 
       } else if (dx >= -reach && dx <= reach) {
         ring_blend(d, s, x, end, cx, dy2 - inner, band);
       } else if (apart) {
-        copy_pixels(d + x * 4, s + x * 4, end - x, stream);
+        copy_run(d + x * 4, s + x * 4, end - x, stream);
       } else if (s != d) {
         for (int64_t i = x; i < end; ++i) copy_pixel(d + i * 4, s + i * 4);
       }
