@@ -100,12 +100,14 @@ TEST_P(LatticeTrilinearTargets, EveryTargetGivesThePlainBytes) {
   }
 }
 
-// The rows fill whole pages between two that cannot be read: a read of any byte beyond
-// either end, by a gather too, ends the test. White and the colours beside it read the last
-// nodes.
+// The rows' buffer lies against a page that cannot be read at its start, and then at its
+// end: a read of any byte beyond either end, by a gather too, ends the test. Black, white
+// and the colours beside them read the first nodes and the last.
 TEST(LatticeTrilinearVector, ReadsNothingBeyondTheRows) {
   Bytes source = levelSweep(256 * 9, 4);
-  for (int v = 0; v < 256; ++v) source.insert(source.end(), {255, 255, uint8_t(v), 1, uint8_t(v), 0, 0, 2});
+  for (int v = 0; v < 256; ++v) {
+    source.insert(source.end(), {255, 255, uint8_t(v), 1, uint8_t(v), 0, 0, 2, 0, 0, uint8_t(v), 3});
+  }
   const Bytes lattice = randomLattice(11);
   withGuardedPages(rowsOf(lattice),
                    [&](const uint8_t* rows) { expectPlainBytes(lattice.data(), rows, source, 0, source.size() / 4); });

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
-// check() on a copy of bytes (whole pages) placed between two pages that cannot be read;
-// the mapping is released however check() ends.
+// check() on a copy of bytes placed between two pages that cannot be read: flush with the
+// first, and unless the bytes fill whole pages, again flush with the second; the mapping is
+// released however check() ends.
 void withGuardedPages(const std::vector<uint8_t>& bytes, const std::function<void(const uint8_t* guarded)>& check);

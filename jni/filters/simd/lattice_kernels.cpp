@@ -170,7 +170,8 @@ void lattice_rows_from(const uint8_t* lattice, uint8_t* rows) {
   constexpr size_t kFour = 3 * kLatticeRowCells;
   // Row by row in the order they lie, so that a row written with the first byte of the
   // next is mended by the next. The last quarter's rows hold four nodes and padding.
-  uint8_t* row = rows;
+  std::memset(rows, 0, kLatticeRowsLead);
+  uint8_t* row = rows + kLatticeRowsLead;
   for (uint32_t r = 0; r < kLatticeNodes; ++r) {
     for (uint32_t q = 0; q + 1 < kQuarters; ++q) {
       for (uint32_t g = 0; g < kLatticeNodes; ++g, row += kLatticeRowBytes) {
@@ -181,6 +182,7 @@ void lattice_rows_from(const uint8_t* lattice, uint8_t* rows) {
       centred_copy<kFour, kLatticeRowBytes>(lattice + LatticeNodes::below(r, g, kLatticeNodes - kLatticeRowCells), row);
     }
   }
+  std::memset(row, 0, kLatticeRowsSize - static_cast<size_t>(row - rows));
 }
 
 void lattice_trilinear_rows_run(const uint8_t* rows, const uint8_t* src, uint8_t* dst, size_t count,

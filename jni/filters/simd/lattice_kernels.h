@@ -57,21 +57,24 @@ void lattice_nearest_run(const uint8_t* lattice, const uint8_t* src, uint8_t* ds
 // blue (blue nodes 4q ... 4q + 4; the last row's fifth node is padding), then green, then
 // the row's blue quarter q, then red, each node byte less 128. A cell's 8 nodes lie in 4
 // rows 15 and 15360 bytes apart, in about 2.7 cache lines of 64 bytes where the lattice
-// itself spreads them over 4.4, for 983,040 bytes in place of 786,432. The 8 bytes read
-// from a cell's node below on its row never pass the copy's end.
+// itself spreads them over 4.4, for 983,040 bytes in place of 786,432. The rows lie
+// kLatticeRowsLead bytes into their buffer, after a zero byte, and 7 zero bytes follow
+// them: a vector kernel may read a cell's nodes in 32 bytes from the byte before its node
+// below, on its row and on the row above along red.
 constexpr uint32_t kLatticeRowCells = 4;
 constexpr uint32_t kLatticeRowBytes = 3 * (kLatticeRowCells + 1);
 constexpr uint32_t kLatticeRowQuarterStride = kLatticeRowBytes * kLatticeNodes;
 constexpr uint32_t kLatticeRowRedStride = kLatticeRowQuarterStride * (kLatticeNodes / kLatticeRowCells);
-constexpr size_t kLatticeRowsSize = size_t{kLatticeRowRedStride} * kLatticeNodes;
+constexpr uint32_t kLatticeRowsLead = 1;
+constexpr size_t kLatticeRowsSize = kLatticeRowsLead + size_t{kLatticeRowRedStride} * kLatticeNodes + 7;
 
-// The byte offset in the rows of node (r, g, b), b below 64 on the row of its cell.
+// The byte offset in the rows' buffer of node (r, g, b), b below 64 on the row of its cell.
 constexpr uint32_t lattice_row_offset(uint32_t r, uint32_t g, uint32_t b) {
-  return r * kLatticeRowRedStride + (b / kLatticeRowCells) * kLatticeRowQuarterStride + g * kLatticeRowBytes +
-         3 * (b % kLatticeRowCells);
+  return kLatticeRowsLead + r * kLatticeRowRedStride + (b / kLatticeRowCells) * kLatticeRowQuarterStride +
+         g * kLatticeRowBytes + 3 * (b % kLatticeRowCells);
 }
 
-// Lays out the rows (kLatticeRowsSize bytes) from a 64 x 64 x 64 lattice.
+// Lays out the rows' buffer (kLatticeRowsSize bytes) from a 64 x 64 x 64 lattice.
 void lattice_rows_from(const uint8_t* lattice, uint8_t* rows);
 
 // lattice_trilinear_run's bytes, read from the rows of the same lattice.

@@ -1,6 +1,6 @@
 // A filter's working copy of a lattice as rows (simd/lattice_kernels.h), kept in step with
 // the lattice's bytes, which their owner may change between runs: the copy keeps the bytes
-// it was laid out from and lays them out again when they differ. About 1.7 MB: 983,040
+// it was laid out from and lays them out again when they differ. About 1.7 MB: 983,048
 // bytes of rows and the 786,432 of the lattice.
 #pragma once
 

@@ -2,13 +2,13 @@
 // included, on the best vector target of the processor, chosen at run time.
 //
 // It reads the lattice's rows (simd/lattice_kernels.h), whose node bytes come less 128 and
-// whose cells keep their nodes in fewer cache lines. Each pixel's eight nodes come in four
-// 64-bit gathers, one per pair of nodes neighbouring along blue (their 6 bytes are adjacent
-// on a row), so that a group of pixels takes two vectors of one 64-bit lane a pixel: in
-// each 128-bit block, its first two pixels' and its last two's. A byte shuffle sets each
-// channel's two nodes side by side, and one multiply-add of unsigned weight bytes by signed
-// node bytes steps along blue exactly; the steps along green and red take rounding
-// fixed-point multiplies in 16-bit lanes.
+// whose cells keep their nodes in fewer cache lines. Each pixel's eight nodes come as four
+// pairs of nodes neighbouring along blue (their 6 bytes are adjacent on a row), in 64-bit
+// gathers, or on AVX-512 in two loads (HalfPairs), so that a group of pixels takes two
+// vectors of one 64-bit lane a pixel: in each 128-bit block, its first two pixels' and its
+// last two's. A byte shuffle sets each channel's two nodes side by side, and one
+// multiply-add of unsigned weight bytes by signed node bytes steps along blue exactly; the
+// steps along green and red take rounding fixed-point multiplies in 16-bit lanes.
 #include <cstddef>
 #include <cstdint>
 
@@ -57,17 +57,17 @@ constexpr Shuffle Repeated(Shuffle s) {
   return s;
 }
 
-// A pair of nodes (R0 G0 B0 R1 G1 B1) as the pairs R0 R1, G0 G1, B0 B1 and two bytes of no
-// use (their weights are 0).
-constexpr Shuffle NodePairs() {
+// A pair of nodes (R0 G0 B0 R1 G1 B1) from its `first` byte in each 64-bit lane as the
+// pairs R0 R1, G0 G1, B0 B1 and two zero bytes.
+constexpr Shuffle NodePairs(int first) {
   Shuffle s{};
   for (int lane = 0; lane < 2; ++lane) {
     for (int c = 0; c < 3; ++c) {
-      s.bytes[8 * lane + 2 * c] = static_cast<uint8_t>(8 * lane + c);
-      s.bytes[8 * lane + 2 * c + 1] = static_cast<uint8_t>(8 * lane + 3 + c);
+      s.bytes[8 * lane + 2 * c] = static_cast<uint8_t>(8 * lane + first + c);
+      s.bytes[8 * lane + 2 * c + 1] = static_cast<uint8_t>(8 * lane + first + 3 + c);
     }
-    s.bytes[8 * lane + 6] = static_cast<uint8_t>(8 * lane + 6);
-    s.bytes[8 * lane + 7] = static_cast<uint8_t>(8 * lane + 7);
+    s.bytes[8 * lane + 6] = kZ;
+    s.bytes[8 * lane + 7] = kZ;
   }
   return Repeated(s);
 }
@@ -101,7 +101,7 @@ constexpr Shuffle LowBytes(int half) {
   return Repeated(s);
 }
 
-constexpr Shuffle kNodePairs = NodePairs();
+constexpr Shuffle kNodePairs = NodePairs(0);
 // Per half: the blue weights' bytes 255 - wb, wb (bytes 2 and 3 of their source) for the
 // three channels' pairs; the green weight and the red one (16-bit values at byte 0 of their
 // vectors) in every lane.
@@ -139,7 +139,9 @@ HWY_INLINE V Opaque(V v) {
 // Unsigned weight bytes by signed node bytes, each pair of products summed in a 16-bit lane
 // (no sum here leaves the 16-bit range, so that saturating and wrapping agree).
 HWY_INLINE ValueVec WeightedPairs(ByteVec weights, ByteVec nodes) {
-#if HWY_TARGET == HWY_AVX2
+#if HWY_TARGET == HWY_AVX3 || HWY_TARGET == HWY_AVX3_DL
+  return ValueVec{_mm512_maddubs_epi16(weights.raw, nodes.raw)};
+#elif HWY_TARGET == HWY_AVX2
   return ValueVec{_mm256_maddubs_epi16(weights.raw, nodes.raw)};
 #elif HWY_TARGET == HWY_SSE4 || HWY_TARGET == HWY_SSSE3
   return ValueVec{_mm_maddubs_epi16(weights.raw, nodes.raw)};
@@ -156,7 +158,9 @@ HWY_INLINE ValueVec WeightedPairs(ByteVec weights, ByteVec nodes) {
 
 // The two halves' levels less 128, saturated to bytes, each at its pixels' places.
 HWY_INLINE ByteVec PackedLevels(ValueVec first, ValueVec second) {
-#if HWY_TARGET == HWY_AVX2
+#if HWY_TARGET == HWY_AVX3 || HWY_TARGET == HWY_AVX3_DL
+  return ByteVec{_mm512_packs_epi16(first.raw, second.raw)};
+#elif HWY_TARGET == HWY_AVX2
   return ByteVec{_mm256_packs_epi16(first.raw, second.raw)};
 #elif HWY_TARGET == HWY_SSE4 || HWY_TARGET == HWY_SSSE3
   return ByteVec{_mm_packs_epi16(first.raw, second.raw)};
@@ -178,6 +182,75 @@ constexpr bool quarter_factor_is_exact() {
   return true;
 }
 static_assert(quarter_factor_is_exact(), "a level's row along blue");
+
+constexpr uint32_t kGreen = kLatticeRowBytes, kRed = kLatticeRowRedStride;
+
+#if HWY_TARGET == HWY_AVX3 || HWY_TARGET == HWY_AVX3_DL
+// Pairs read from the byte before their first.
+constexpr Shuffle kNodePairsLate = NodePairs(1);
+
+// The pixels' node offsets, one by one.
+struct CellOffsets {
+  HWY_ALIGN uint32_t offsets[16];
+};
+
+HWY_INLINE CellOffsets CellsOf(PixelVec below) {
+  CellOffsets cells;
+  hn::Store(below, PixelTag(), cells.offsets);
+  return cells;
+}
+
+// A half's pairs of nodes along blue at the node below (`low`), above it along green, along
+// red, and along both, each per pixel as kNodePairs reads them. Gathers of eight lanes take
+// longer here than loads: each pixel's cell comes in one 32-byte load a red node, from the
+// byte before its node below, whose first 16 bytes hold the pair at the node below (at
+// byte 1) and the second the pair above it along green (at byte 0, a row on). An unpack
+// puts two pixels side by side; the blocks of four such go apart into the two pairs.
+template <int kHalf>
+HWY_INLINE void HalfPairs(const uint8_t* rows, const CellOffsets& cells, ByteVec& low, ByteVec& green, ByteVec& red,
+                          ByteVec& both) {
+  const uint8_t* base = rows + kLatticeRowsLead - 1;
+  // The pixels of block `block` of the half, at `displacement` from their node below.
+  const auto block = [&](int block, uint32_t displacement) {
+    const int first = 4 * block + 2 * kHalf;
+    const auto at = [&](int pixel) {
+      return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + cells.offsets[pixel] + displacement));
+    };
+    return _mm256_unpacklo_epi64(at(first), at(first + 1));
+  };
+  const auto blocks = [&](int first, uint32_t displacement) {
+    return _mm512_inserti64x4(_mm512_castsi256_si512(block(first, displacement)), block(first + 1, displacement), 1);
+  };
+  const __m512i lowNear = blocks(0, 0), lowFar = blocks(2, 0);
+  const __m512i highNear = blocks(0, kRed), highFar = blocks(2, kRed);
+  constexpr int kAtBelow = _MM_SHUFFLE(2, 0, 2, 0), kAtGreen = _MM_SHUFFLE(3, 1, 3, 1);
+  low = Shuffled(ByteVec{_mm512_shuffle_i64x2(lowNear, lowFar, kAtBelow)}, kNodePairsLate);
+  green = Shuffled(ByteVec{_mm512_shuffle_i64x2(lowNear, lowFar, kAtGreen)}, kNodePairs);
+  red = Shuffled(ByteVec{_mm512_shuffle_i64x2(highNear, highFar, kAtBelow)}, kNodePairsLate);
+  both = Shuffled(ByteVec{_mm512_shuffle_i64x2(highNear, highFar, kAtGreen)}, kNodePairs);
+}
+#else
+// The pixels' node offsets as a vector.
+using CellOffsets = PixelVec;
+
+HWY_INLINE CellOffsets CellsOf(PixelVec below) { return below; }
+
+// A half's pairs of nodes along blue at the node below (`low`), above it along green, along
+// red, and along both, each per pixel as kNodePairs reads them, in 64-bit gathers.
+template <int kHalf>
+HWY_INLINE void HalfPairs(const uint8_t* rows, CellOffsets cells, ByteVec& low, ByteVec& green, ByteVec& red,
+                          ByteVec& both) {
+  const OffsetVec below = hn::BitCast(OffsetTag(), Shuffled(cells, kOffsetWidened[kHalf]));
+  const auto at = [&](uint32_t displacement) {
+    const uint64_t* base = reinterpret_cast<const uint64_t*>(rows + kLatticeRowsLead + displacement);
+    return Shuffled(hn::BitCast(ByteTag(), hn::GatherOffset(NodeTag(), base, below)), kNodePairs);
+  };
+  low = at(0);
+  green = at(kGreen);
+  red = at(kRed);
+  both = at(kRed + kGreen);
+}
+#endif
 
 // A group's pixels take two vectors of one 64-bit lane a pixel (the halves): the first two
 // pixels of each 128-bit block and its last two, in the lanes R, G, B and a zero. Each
@@ -212,8 +285,9 @@ class TrilinearPixels {
     const PairVec greenWeight = hn::MulHigh(greenToward, hn::BitCast(dw, hn::Set(d, greenScaled)));
     const PairVec redWeight = hn::MulHigh(redBlueToward, hn::BitCast(dw, hn::Set(d, 0x8000u)));
     const ByteVec own = hn::Xor(hn::BitCast(d8, p), hn::Set(d8, 0x80));
-    const ValueVec first = Half<0, WithBlend::value>(below, blueWeights, greenWeight, redWeight, own);
-    const ValueVec second = Half<1, WithBlend::value>(below, blueWeights, greenWeight, redWeight, own);
+    const CellOffsets cells = CellsOf(below);
+    const ValueVec first = Half<0, WithBlend::value>(cells, blueWeights, greenWeight, redWeight, own);
+    const ValueVec second = Half<1, WithBlend::value>(cells, blueWeights, greenWeight, redWeight, own);
     const ByteVec levels = PackedLevels(first, second);
     const auto alpha = hn::MaskFromVec(hn::BitCast(d8, hn::Set(d, 0xFF000000u)));
     return hn::BitCast(d, hn::IfThenElse(alpha, hn::BitCast(d8, p), hn::Xor(levels, hn::Set(d8, 0x80))));
@@ -225,21 +299,21 @@ class TrilinearPixels {
   // in bytes 2 and 3 the blue weights 255 - wb and wb; in lane 0 the green weight (scaled)
   // and the red one towards the nodes above. (Parameters: SVE vectors cannot be members.)
   template <int kHalf, bool kBlend>
-  HWY_INLINE ValueVec Half(PixelVec belowNode, ByteVec blueWeights, PairVec greenWeight, PairVec redWeight,
+  HWY_INLINE ValueVec Half(CellOffsets cells, ByteVec blueWeights, PairVec greenWeight, PairVec redWeight,
                            ByteVec own) const {
     const ValueTag dv;
-    const OffsetVec below = hn::BitCast(OffsetTag(), Shuffled(belowNode, kOffsetWidened[kHalf]));
+    ByteVec lowPairs, greenPairs, redPairs, bothPairs;
+    HalfPairs<kHalf>(rows, cells, lowPairs, greenPairs, redPairs, bothPairs);
     const ByteVec blue = Shuffled(blueWeights, kBlueWeights[kHalf]);
     const ValueVec tg = hn::BitCast(dv, Shuffled(greenWeight, kWeightSpread[kHalf]));
     // greenScale - tg: at k = 256 (2^14 - 1) - tg, which an exclusive or gives from memory.
     const ValueVec fg =
         kBlend ? hn::Sub(hn::Set(dv, greenScale), tg) : hn::Xor(tg, Opaque(hn::Set(dv, kLatticeGreenScale)));
     const ValueVec tr = hn::BitCast(dv, Shuffled(redWeight, kWeightSpread[kHalf]));
-    constexpr uint32_t kGreen = kLatticeRowBytes, kRed = kLatticeRowRedStride;
-    const ValueVec low = hn::Add(hn::MulFixedPoint15(AlongBlue(below, 0, blue), fg),
-                                 hn::MulFixedPoint15(AlongBlue(below, kGreen, blue), tg));
-    const ValueVec high = hn::Add(hn::MulFixedPoint15(AlongBlue(below, kRed, blue), fg),
-                                  hn::MulFixedPoint15(AlongBlue(below, kRed + kGreen, blue), tg));
+    const ValueVec low = hn::Add(hn::MulFixedPoint15(WeightedPairs(blue, lowPairs), fg),
+                                 hn::MulFixedPoint15(WeightedPairs(blue, greenPairs), tg));
+    const ValueVec high = hn::Add(hn::MulFixedPoint15(WeightedPairs(blue, redPairs), fg),
+                                  hn::MulFixedPoint15(WeightedPairs(blue, bothPairs), tg));
     ValueVec x = hn::Add(low, hn::MulFixedPoint15(hn::Sub(high, low), tr));
     if (kBlend) {
       const ByteTag d8;
@@ -248,15 +322,6 @@ class TrilinearPixels {
       x = hn::Add(x, hn::MulFixedPoint15(hn::BitCast(dv, ownHigh), hn::Set(dv, ownWeight)));
     }
     return hn::MulFixedPoint15(x, Opaque(hn::Set(dv, 257)));
-  }
-
-  // The pair at `displacement` bytes from each pixel's node below, stepped along blue in
-  // 255ths of a level less 128.
-  HWY_INLINE ValueVec AlongBlue(OffsetVec below, uint32_t displacement, ByteVec weights) const {
-    const ByteTag d8;
-    const uint64_t* base = reinterpret_cast<const uint64_t*>(rows + displacement);
-    const ByteVec nodes = hn::BitCast(d8, hn::GatherOffset(NodeTag(), base, below));
-    return WeightedPairs(weights, Shuffled(nodes, kNodePairs));
   }
 
   const uint8_t* rows;
