@@ -15,7 +15,8 @@
 # Saturation, Halation and the trilinear lattice. ARM64_CPUS overrides the processors, as
 # qemu's -cpu takes them: by default neoverse-n1 (NEON), a64fx (SVE, 64-byte vectors) and
 # max with 16-byte vectors (SVE2 as most processors that have it build it). Each line names
-# the target that the kernels dispatched to, and the SVE vector length in bytes. With
+# the target that the kernels dispatched to, the SVE vector length in bytes, and the targets
+# that the tone tables and the other pixel kernels run on ("tones:NEON others:SVE2"). With
 # ARM64_MOST_PER_PIXEL=N the script fails when a run takes more than N instructions per pixel
 # (the arm64 and cross jobs hold GCC's and clang's tone tables on NEON to 3 so).
 set -euo pipefail
@@ -62,9 +63,11 @@ for cpu in "${cpus[@]}"; do
     many=$(count "$cpu" "$run" $kManyRuns)
     target=$(sed -n 's/^simd_target: *//p' "$work/out")
     vector=$(sed -n 's/^sve_vector_bytes: *//p' "$work/out")
-    awk -v cpu="$cpu" -v run="$run" -v target="$target${vector:+/$vector}" -v n=$((many - few)) \
-      -v pixels=$(((kManyRuns - kFewRuns) * kPixels)) -v most="$most" \
-      'BEGIN { printf "%-34s %-24s %-8s %8.2f instructions per pixel\n", cpu, run, target, n / pixels
+    tones=$(sed -n 's/^tone_tables_target: *//p' "$work/out")
+    others=$(sed -n 's/^other_pixel_kernels_target: *//p' "$work/out")
+    awk -v cpu="$cpu" -v run="$run" -v target="$target${vector:+/$vector} tones:$tones others:$others" \
+      -v n=$((many - few)) -v pixels=$(((kManyRuns - kFewRuns) * kPixels)) -v most="$most" \
+      'BEGIN { printf "%-34s %-24s %-30s %8.2f instructions per pixel\n", cpu, run, target, n / pixels
                if (most != "" && n / pixels > most + 0) { printf "  more than %s\n", most; exit 1 } }' || over=1
   done
 done

@@ -6,12 +6,10 @@
 //   counted_runs RUN TIMES    RUN as cpu_filters_bench names it without the size
 //   counted_runs --list       every RUN
 //
-// Prints the vector target that the kernels dispatch to ("simd_target: NEON") and, on an
-// arm64 processor with SVE, the length of its vectors ("sve_vector_bytes: 16").
-#if defined(__aarch64__) && defined(__linux__)
-#include <sys/prctl.h>
-#endif
-
+// Prints the vector target that the kernels dispatch to ("simd_target: SVE2"), on an arm64
+// processor with SVE the length of its vectors ("sve_vector_bytes: 16"), and the targets of
+// the tone tables and of the other pixel kernels ("tone_tables_target: NEON",
+// "other_pixel_kernels_target: NEON"), which may differ from it (simd/pixel_kernels.h).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,22 +23,13 @@
 #include "engine/render_engine.h"
 #include "filter_runs.h"
 #include "lattice/filter_table.h"
+#include "simd/pixel_kernels.h"
 #include "simd/simd_targets.h"
 
 namespace {
 
 constexpr bench::Size kCountedSize{512, 512};
 constexpr long kMostTimes = 1000;
-
-// Scalable vectors' length in bytes on this processor, or 0 when it has none.
-int sve_vector_bytes() {
-#if defined(__aarch64__) && defined(__linux__) && defined(PR_SVE_GET_VL)
-  const int lengthAndFlags = prctl(PR_SVE_GET_VL);
-  return lengthAndFlags < 0 ? 0 : (lengthAndFlags & PR_SVE_VL_LEN_MASK);
-#else
-  return 0;
-#endif
-}
 
 int usage() {
   std::fprintf(stderr, "usage: counted_runs RUN TIMES (1 to %ld) | counted_runs --list\n", kMostTimes);
@@ -90,7 +79,9 @@ int main(int argc, char** argv) {
   }
   if (times == 0) return usage();
   std::printf("simd_target: %s\n", simd_dispatched_target());
-  if (const int bytes = sve_vector_bytes()) std::printf("sve_vector_bytes: %d\n", bytes);
+  if (const size_t bytes = simd_sve_vector_bytes()) std::printf("sve_vector_bytes: %zu\n", bytes);
+  std::printf("tone_tables_target: %s\n", tone_tables_target());
+  std::printf("other_pixel_kernels_target: %s\n", other_pixel_kernels_target());
   std::fflush(stdout);
   return run(*filterRun, times);
 }

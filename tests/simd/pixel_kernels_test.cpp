@@ -88,6 +88,29 @@ TEST(SimdTargets, TheBestRunnableTargetIsChosenAndTheBaselineIsAmongThem) {
 #endif
 }
 
+// The pixel kernels run NEON's loops in place of SVE's with vectors of up to 64 bytes (the
+// tone tables) and of 16 (the others), where NEON's take fewer instructions; a forced target
+// runs its own loops at every length, so that every target's are tested.
+TEST(SimdTargets, ShortSveVectorsLeaveThePixelKernelsToNeon) {
+  const std::string dispatched = simd_dispatched_target();
+  const size_t bytes = simd_sve_vector_bytes();
+  const bool scalable = dispatched.rfind("SVE", 0) == 0;
+  std::cout << "pixel kernels: tone tables " << tone_tables_target() << ", others " << other_pixel_kernels_target()
+            << "\n";
+  EXPECT_EQ(tone_tables_target(), scalable && bytes <= 64 ? std::string("NEON") : dispatched);
+  EXPECT_EQ(other_pixel_kernels_target(), scalable && bytes <= 16 ? std::string("NEON") : dispatched);
+  if (scalable) {
+    EXPECT_GE(bytes, 16u);
+  }
+  for (int64_t target : simd_runnable_targets()) {
+    simd_force_target(target);
+    EXPECT_STREQ(tone_tables_target(), simd_target_name(target));
+    EXPECT_STREQ(other_pixel_kernels_target(), simd_target_name(target));
+  }
+  simd_force_target(0);
+  EXPECT_EQ(simd_dispatched_target(), dispatched);
+}
+
 TEST(SimdKernels, ChannelTables) {
   Bytes tables = randomBytes(768, 5);
   forEveryTarget([&] {

@@ -8,6 +8,7 @@
 
 #include "simd/highway_config.h"
 #include "simd/pixel_loops.h"
+#include "simd/simd_targets.h"
 
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "simd/pixel_kernels.cpp"
@@ -20,6 +21,8 @@
 HWY_BEFORE_NAMESPACE();
 namespace render_engine_simd {
 namespace HWY_NAMESPACE {
+
+int64_t KernelTarget() { return HWY_TARGET; }
 
 // The scalar target is the plain loop itself: one lane buys nothing.
 #if HWY_TARGET == HWY_SCALAR
@@ -476,6 +479,7 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 namespace render_engine_simd {
 
+HWY_EXPORT(KernelTarget);
 HWY_EXPORT(ChannelTables);
 HWY_EXPORT(Saturation);
 HWY_EXPORT(HalationRows);
@@ -489,33 +493,60 @@ HWY_EXPORT(CopyPixels);
 // from here.
 using namespace render_engine_simd;
 
+namespace {
+
+// The longest SVE vectors, in bytes, at which NEON's loops take fewer arm64 instructions per
+// pixel (qemu's count, bench/arm64_per_pixel.sh): the tone tables' TBL lookups against SVE's
+// tree of blends up to 64 bytes (Temperature 2.7 against 4.2 at 64 bytes, 8.2 at 32, 16.1
+// at 16), the other kernels at 16 bytes alone (Saturation 9.5 against 12.5 at 16 bytes, 6.3
+// at 32). Their results are the same bytes on every target.
+constexpr size_t kToneTablesNeonUpTo = 64;
+constexpr size_t kOtherKernelsNeonUpTo = 16;
+
+}  // namespace
+
+// The kernel FUNCTION of the dispatched target, or of NEON in its place on SVE with vectors
+// of at most MOST_BYTES bytes.
+#if HWY_ARCH_ARM_A64 && (HWY_TARGETS & HWY_NEON) && (HWY_TARGETS & (HWY_SVE | HWY_SVE2))
+#define PIXEL_KERNEL(FUNCTION, MOST_BYTES) \
+  (simd_sve_vectors_at_most(MOST_BYTES) ? &N_NEON::FUNCTION : &HWY_DYNAMIC_DISPATCH(FUNCTION))
+#else
+#define PIXEL_KERNEL(FUNCTION, MOST_BYTES) (&HWY_DYNAMIC_DISPATCH(FUNCTION))
+#endif
+
+const char* tone_tables_target() { return hwy::TargetName(PIXEL_KERNEL(KernelTarget, kToneTablesNeonUpTo)()); }
+
+const char* other_pixel_kernels_target() {
+  return hwy::TargetName(PIXEL_KERNEL(KernelTarget, kOtherKernelsNeonUpTo)());
+}
+
 void channel_tables(const unsigned char* source, unsigned char* target, int64_t count, const unsigned char* red,
                     const unsigned char* green, const unsigned char* blue, bool stream) {
-  HWY_DYNAMIC_DISPATCH(ChannelTables)(source, target, count, red, green, blue, stream);
+  PIXEL_KERNEL(ChannelTables, kToneTablesNeonUpTo)(source, target, count, red, green, blue, stream);
 }
 
 void saturation_pixels(const unsigned char* source, unsigned char* target, int64_t count, float factor, bool stream) {
-  HWY_DYNAMIC_DISPATCH(Saturation)(source, target, count, factor, stream);
+  PIXEL_KERNEL(Saturation, kOtherKernelsNeonUpTo)(source, target, count, factor, stream);
 }
 
 void halation_rows(const unsigned char* source, unsigned char* target, int width, int height, int firstRow, int endRow,
                    float scale, bool stream, int originRow) {
-  HWY_DYNAMIC_DISPATCH(HalationRows)
+  PIXEL_KERNEL(HalationRows, kOtherKernelsNeonUpTo)
   (source, target, width, height, firstRow, endRow, scale, stream, originRow);
 }
 
 void ring_blend(unsigned char* target, const unsigned char* source, int64_t x0, int64_t x1, int64_t cx, int64_t offset,
                 float band) {
-  HWY_DYNAMIC_DISPATCH(RingBlend)(target, source, x0, x1, cx, offset, band);
+  PIXEL_KERNEL(RingBlend, kOtherKernelsNeonUpTo)(target, source, x0, x1, cx, offset, band);
 }
 
 void mirror_pixels(unsigned char* to, const unsigned char* from, int64_t x0, int64_t x1, int64_t keepBegin,
                    int64_t keepEnd, int64_t c, bool stream) {
-  HWY_DYNAMIC_DISPATCH(MirrorPixels)(to, from, x0, x1, keepBegin, keepEnd, c, stream);
+  PIXEL_KERNEL(MirrorPixels, kOtherKernelsNeonUpTo)(to, from, x0, x1, keepBegin, keepEnd, c, stream);
 }
 
 void copy_pixels(unsigned char* to, const unsigned char* from, int64_t count, bool stream) {
-  HWY_DYNAMIC_DISPATCH(CopyPixels)(to, from, count, stream);
+  PIXEL_KERNEL(CopyPixels, kOtherKernelsNeonUpTo)(to, from, count, stream);
 }
 
 void prefetch_pixels(const unsigned char* from, int64_t count) {

@@ -1,6 +1,8 @@
 // The pixel kernels of the CPU filters at vector speed: each gives exactly the bytes of its
 // plain loop in simd/pixel_loops.h (same arguments, same promises), on the best vector
-// target of the processor it runs on, chosen at run time. With `stream` set the target is
+// target of the processor it runs on, chosen at run time: the dispatched one
+// (simd/simd_targets.h), but NEON on SVE with vectors too short to beat it, 64 bytes for
+// the tone tables (channel_tables), 16 for the others. With `stream` set the target is
 // written past the caches, which pays for images far larger than them (see
 // stream_stores_pay); the bytes are the same.
 #pragma once
@@ -23,6 +25,10 @@ void copy_pixels(unsigned char* to, const unsigned char* from, int64_t count, bo
 // not follow the run read before it in memory, whose start the processor's own prefetching
 // would only find by missing it.
 void prefetch_pixels(const unsigned char* from, int64_t count);
+
+// The names of the targets that channel_tables and the other kernels here dispatch to now.
+const char* tone_tables_target();
+const char* other_pixel_kernels_target();
 
 // Whether an image of `bytes` bytes is written faster past the caches: the output of one
 // that size would not stay in them anyway.
