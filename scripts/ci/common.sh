@@ -32,6 +32,21 @@ runnable_targets() {
     sed -n '/^runnable targets: /{s///; s/ *$//; p}'
 }
 
+# check_pixel_kernel_targets NAME DIR "TONE OTHERS" [RUNNER...]: the pixel kernels of the
+# build in DIR (run under RUNNER if given) run the tone tables on target TONE and the others
+# on OTHERS, which may differ from the dispatched target (jni/filters/simd/pixel_kernels.h).
+check_pixel_kernel_targets() {
+  local name=$1 dir=$2 expected=$3 shown
+  shift 3
+  shown=$(RENDER_ENGINE_LOG=off "$@" "$dir/tests/test_simd" --gtest_filter='SimdTargets.*' |
+    sed -n 's/^pixel kernels: tone tables \([^,]*\), others \(.*\)$/\1 \2/p')
+  echo "$name: the tone tables run on ${shown% *}, the other pixel kernels on ${shown#* }"
+  if [ "$shown" != "$expected" ]; then
+    echo "$name: they should run on ${expected% *} and ${expected#* }" >&2
+    return 1
+  fi
+}
+
 # check_outputs NAME DIR TARGET [RUNNER...]: the build in DIR (run under RUNNER if given)
 # dispatches its kernels to TARGET and gives the output digests of x86-64 (x86_64_digests
 # first). NAME tells the build in messages and in the file of its digests.
