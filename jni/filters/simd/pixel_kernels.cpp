@@ -511,7 +511,7 @@ constexpr size_t kOtherKernelsNeonUpTo = 16;
 #define PIXEL_KERNEL(FUNCTION, MOST_BYTES) \
   (simd_sve_vectors_at_most(MOST_BYTES) ? &N_NEON::FUNCTION : &HWY_DYNAMIC_DISPATCH(FUNCTION))
 #else
-#define PIXEL_KERNEL(FUNCTION, MOST_BYTES) (&HWY_DYNAMIC_DISPATCH(FUNCTION))
+#define PIXEL_KERNEL(FUNCTION, MOST_BYTES) (static_cast<void>(MOST_BYTES), &HWY_DYNAMIC_DISPATCH(FUNCTION))
 #endif
 
 const char* tone_tables_target() { return hwy::TargetName(PIXEL_KERNEL(KernelTarget, kToneTablesNeonUpTo)()); }

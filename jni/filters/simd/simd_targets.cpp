@@ -4,6 +4,8 @@
 #include <sys/prctl.h>
 #endif
 
+#include <atomic>
+
 #include "simd/highway_config.h"
 
 #undef HWY_TARGET_INCLUDE
@@ -17,6 +19,15 @@ namespace HWY_NAMESPACE {
 
 int64_t DispatchedTarget() { return HWY_TARGET; }
 
+// The length of the target's vectors in bytes if they are SVE's, else 0.
+int64_t SveVectorBytes() {
+#if HWY_TARGET == HWY_SVE || HWY_TARGET == HWY_SVE2 || HWY_TARGET == HWY_SVE_256 || HWY_TARGET == HWY_SVE2_128
+  return static_cast<int64_t>(hwy::HWY_NAMESPACE::Lanes(hwy::HWY_NAMESPACE::ScalableTag<uint8_t>()));
+#else
+  return 0;
+#endif
+}
+
 }  // namespace HWY_NAMESPACE
 }  // namespace render_engine_simd
 HWY_AFTER_NAMESPACE();
@@ -24,6 +35,7 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 namespace render_engine_simd {
 HWY_EXPORT(DispatchedTarget);
+HWY_EXPORT(SveVectorBytes);
 }  // namespace render_engine_simd
 
 // Without run-time dispatch (arm64 with this Highway) the call is N_NEON::Function, named
@@ -31,8 +43,14 @@ HWY_EXPORT(DispatchedTarget);
 using namespace render_engine_simd;
 
 namespace {
-// Set while a target is forced: its loops run then, whatever the vector length.
-bool targetForced = false;
+
+constexpr int64_t kNotChosenYet = -1;
+
+// The length of the dispatched target's SVE vectors in bytes when Highway chose it, 0 when
+// it is not SVE or was forced, kNotChosenYet until the first kernel asks; kept, so that
+// each kernel call asks a load, not the dispatcher.
+std::atomic<int64_t> chosenSveBytes{kNotChosenYet};
+
 }  // namespace
 
 std::vector<int64_t> simd_runnable_targets() { return hwy::SupportedAndGeneratedTargets(); }
@@ -45,7 +63,8 @@ const char* simd_dispatched_target() {
 
 void simd_force_target(int64_t target) {
   hwy::SetSupportedTargetsForTest(target);
-  targetForced = target != 0;
+  // A forced target runs its own loops at every vector length.
+  chosenSveBytes.store(target != 0 ? 0 : kNotChosenYet);
 }
 
 size_t simd_sve_vector_bytes() {
@@ -61,9 +80,11 @@ size_t simd_sve_vector_bytes() {
 }
 
 bool simd_sve_vectors_at_most(size_t mostBytes) {
-  if (targetForced) return false;
-  const int64_t target = HWY_DYNAMIC_DISPATCH(DispatchedTarget)();
-  const bool scalable = target == HWY_SVE || target == HWY_SVE2 || target == HWY_SVE_256 || target == HWY_SVE2_128;
-  return scalable && simd_sve_vector_bytes() <= mostBytes;
+  int64_t bytes = chosenSveBytes.load(std::memory_order_relaxed);
+  if (bytes == kNotChosenYet) {
+    bytes = HWY_DYNAMIC_DISPATCH(SveVectorBytes)();
+    chosenSveBytes.store(bytes, std::memory_order_relaxed);
+  }
+  return bytes != 0 && static_cast<size_t>(bytes) <= mostBytes;
 }
 #endif
