@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <string>
 #include <vector>
 
 #include "log_sink.h"
@@ -53,15 +52,23 @@ char priority_letter(int priority) {
   return (priority >= 0 && priority < 8) ? kLetters[priority] : '?';
 }
 
-std::string format_message(const char* format, va_list args) {
+// Short lines, nearly all of them, are formatted on the stack: a filter that logs every frame
+// costs no allocation for it.
+constexpr size_t kShortLine = 512;
+
+// Formats into `line` when the message fits, else into `longLine`; returns the text, or null
+// for an empty or malformed format.
+const char* format_message(char (&line)[kShortLine], std::vector<char>& longLine, const char* format,
+                           va_list args) {
   va_list copy;
   va_copy(copy, args);
-  const int length = std::vsnprintf(nullptr, 0, format, copy);
+  const int length = std::vsnprintf(line, sizeof(line), format, copy);
   va_end(copy);
-  if (length <= 0) return std::string();
-  std::vector<char> buffer(static_cast<size_t>(length) + 1);
-  std::vsnprintf(buffer.data(), buffer.size(), format, args);
-  return std::string(buffer.data(), static_cast<size_t>(length));
+  if (length <= 0) return nullptr;
+  if (static_cast<size_t>(length) < sizeof(line)) return line;
+  longLine.resize(static_cast<size_t>(length) + 1);
+  std::vsnprintf(longLine.data(), longLine.size(), format, args);
+  return longLine.data();
 }
 
 }  // namespace
@@ -79,17 +86,23 @@ void setLogSink(LogSink sink, void* context) {
 extern "C" int __android_log_print(int priority, const char* tag, const char* format, ...) {
   if (format == nullptr) return 0;
   if (tag == nullptr) tag = "";
+  static const int threshold = level_from_environment();
+  std::lock_guard<std::mutex> lock(gSinkMutex);
+  // A line below the level with no sink to see it goes nowhere: not even formatted.
+  if (priority < threshold && gSink == nullptr) return 0;
+  char line[kShortLine];
+  std::vector<char> longLine;
   va_list args;
   va_start(args, format);
-  const std::string message = format_message(format, args);
+  const char* message = format_message(line, longLine, format, args);
   va_end(args);
+  if (message == nullptr) message = "";
+  const size_t length = std::strlen(message);
 
-  static const int threshold = level_from_environment();
   if (priority >= threshold) {
-    const bool hasNewline = !message.empty() && message.back() == '\n';
-    std::fprintf(stderr, "%c/%s: %s%s", priority_letter(priority), tag, message.c_str(), hasNewline ? "" : "\n");
+    const bool hasNewline = length > 0 && message[length - 1] == '\n';
+    std::fprintf(stderr, "%c/%s: %s%s", priority_letter(priority), tag, message, hasNewline ? "" : "\n");
   }
-  std::lock_guard<std::mutex> lock(gSinkMutex);
-  if (gSink != nullptr) gSink(priority, tag, message.c_str(), gSinkContext);
-  return static_cast<int>(message.size());
+  if (gSink != nullptr) gSink(priority, tag, message, gSinkContext);
+  return static_cast<int>(length);
 }
