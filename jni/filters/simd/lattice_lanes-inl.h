@@ -162,6 +162,9 @@ HWY_INLINE PixelVec MergePixels(PairVec redBlue, PairVec greenAlpha, PixelVec so
   return hn::Or(hn::Or(hn::BitCast(d, redBlue), green), hn::And(source, hn::Set(d, 0xFF000000u)));
 }
 
+// How far ahead of a group of pixels the lattice kernels prefetch their source.
+constexpr uintptr_t kSourcePrefetchBytes = 1024;
+
 // One group of pixels through `pixels`, blended when kBlend. A class rather than a lambda:
 // the compiler keeps a lambda this large out of line, a call and spilled vectors for each
 // group.
@@ -171,6 +174,13 @@ class LatticeGroup {
   LatticeGroup(const Pixels& pixels, int32_t k) : pixels(pixels), k(k) {}
 
   HWY_INLINE void operator()(const uint8_t* s, uint8_t* t, int64_t) const {
+    // The source a few groups on, asked for with the non-temporal hint, where the kernel says
+    // that pays (kPrefetchesSource): read once, its lines are then kept from taking the
+    // lattice's place in the caches. An address, not a pointer: it may lie beyond the
+    // source, and a prefetch never faults.
+    if constexpr (Pixels::kPrefetchesSource) {
+      __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(s) + kSourcePrefetchBytes), 0, 0);
+    }
     StorePixels(pixels(LoadPixels(s), std::integral_constant<bool, kBlend>(), k), t);
   }
 

@@ -48,6 +48,10 @@ HWY_INLINE hn::Mask<PixelTag> EqualWeights(PairVec a, PairVec b) {
 // is read from the byte before it, as it may be the lattice's last.
 class TetrahedralPixels {
  public:
+  // Measured no faster with the source prefetched (LatticeGroup), which costs an
+  // instruction a group.
+  static constexpr bool kPrefetchesSource = false;
+
   explicit TetrahedralPixels(const uint8_t* latticeBytes) : lattice(latticeBytes) {}
 
   template <class Blend>

@@ -258,6 +258,10 @@ HWY_INLINE void HalfPairs(const uint8_t* rows, CellOffsets cells, ByteVec& low, 
 // half first, then the second, which keeps the live vectors within the registers.
 class TrilinearPixels {
  public:
+  // Measured no faster with the source prefetched (LatticeGroup), which costs an
+  // instruction a group.
+  static constexpr bool kPrefetchesSource = false;
+
   TrilinearPixels(const uint8_t* latticeRows, int32_t k)
       : rows(latticeRows),
         greenScale(static_cast<int16_t>((kLatticeGreenScale * k) >> 8)),
