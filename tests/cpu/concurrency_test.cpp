@@ -86,7 +86,10 @@ TEST(CpuConcurrency, ReleaseWaitsForARunningProcess) {
 
 // Applies each of two settings in turn, over and over, while `filter` runs kRuns times on
 // another thread; every run must equal the single-threaded run of one setting, since
-// setParameters and process hold the same lock.
+// setParameters and process hold the same lock. The setter waits for each run to begin
+// before it applies again: a lock is not fair, and a setter that takes it back at once (a
+// lattice's setting lays out its rows, which is slow under a sanitizer) can keep the runs
+// waiting for minutes.
 void expect_whole_settings_while_running(Filter* filter, const std::function<void(int)>& apply) {
   const Image source = randomImage(160, 120, 61);
   Image expected[2];
@@ -96,11 +99,17 @@ void expect_whole_settings_while_running(Filter* filter, const std::function<voi
   }
   ASSERT_NE(expected[0].bytes, expected[1].bytes) << filter->getName();
   std::atomic<bool> done{false};
+  std::atomic<int> runsBegun{0};
   std::thread setter([&] {
-    for (int i = 0; !done.load(); ++i) apply(i % 2);
+    for (int i = 0; !done.load(); ++i) {
+      const int begun = runsBegun.load();
+      apply(i % 2);
+      while (!done.load() && runsBegun.load() == begun) std::this_thread::yield();
+    }
   });
   bool allWhole = true;
   for (int run = 0; run < kRuns; ++run) {
+    runsBegun.fetch_add(1);
     const Image out = runFilter(*filter, source, Image(160, 120));
     allWhole = allWhole && (out.bytes == expected[0].bytes || out.bytes == expected[1].bytes);
   }
