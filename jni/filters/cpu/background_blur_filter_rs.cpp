@@ -78,6 +78,14 @@ void prefetch_row(const unsigned char* source, const unsigned char* target, int6
   }
 }
 
+// How far ahead the ring of an image past the caches asks for its pixels: the same columns of
+// the rows this many bytes on, at least one row. Its runs skip the focus in both buffers and
+// the copied runs in the target, so the processor's prefetching finds their starts only by
+// missing them, row after row. On 4096 x 4096 (four rows ahead) the filter took some 15 %
+// less time, with 16 KB to 128 KB alike; asking at each row's start for the next row's first
+// pixels, as for smaller images, did not add to that.
+constexpr int64_t kRingPrefetchBytes = int64_t{64} << 10;
+
 // A copied run of a row beside the ring, which is written the usual way: streamed, only the
 // cache lines of the target that the run fills whole, since a line written in part by
 // streaming stores and in part by plain ones costs far more than either.
@@ -108,6 +116,8 @@ void blur_rows(unsigned char* source, unsigned char* target, int width, int64_t 
   const int64_t inner = innerRadiusSquared;
   const float band = static_cast<float>(outer - inner);
   const int64_t cx = centerX;
+  const int64_t rowBytes = int64_t{width} * 4;
+  const int64_t ringRowsAhead = (kRingPrefetchBytes + rowBytes - 1) / rowBytes;
   RowReach next = row_reach(capped_square(firstRow - centerY), inner, outer);
   for (int64_t y = firstRow; y < endRow; ++y) {
     // Between the boundaries every pixel is handled alike.
@@ -116,8 +126,9 @@ void blur_rows(unsigned char* source, unsigned char* target, int width, int64_t 
     const int64_t reach = next.reach;
     if (y + 1 < endRow) {
       next = row_reach(capped_square(y + 1 - centerY), inner, outer);
-      prefetch_row(source, target, width, y + 1, cx, next);
+      if (!stream) prefetch_row(source, target, width, y + 1, cx, next);
     }
+    const int64_t ringPrefetchOffset = stream && y + ringRowsAhead < endRow ? ringRowsAhead * rowBytes : 0;
     const int64_t boundaries[] = {cx - keep, cx + keep + 1, cx - reach, cx + reach + 1};
     unsigned char* s = source + y * width * 4;
     unsigned char* d = target + y * width * 4;
@@ -130,7 +141,7 @@ void blur_rows(unsigned char* source, unsigned char* target, int width, int64_t 
       if (dx >= -keep && dx <= keep) {
         // Inside the focus: the target keeps its pixels.
       } else if (dx >= -reach && dx <= reach) {
-        ring_blend(d, s, x, end, cx, dy2 - inner, band);
+        ring_blend(d, s, x, end, cx, dy2 - inner, band, ringPrefetchOffset);
       } else if (apart) {
         copy_run(d + x * 4, s + x * 4, end - x, stream);
       } else if (s != d) {

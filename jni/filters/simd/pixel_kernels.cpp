@@ -41,7 +41,8 @@ void HalationRows(const uint8_t* source, uint8_t* target, int width, int height,
   halation_rows_plain(source, target, width, height, firstRow, endRow, scale, originRow);
 }
 
-void RingBlend(uint8_t* target, const uint8_t* source, int64_t x0, int64_t x1, int64_t cx, int64_t offset, float band) {
+void RingBlend(uint8_t* target, const uint8_t* source, int64_t x0, int64_t x1, int64_t cx, int64_t offset, float band,
+               int64_t) {
   ring_blend_plain(target, source, x0, x1, cx, offset, band);
 }
 
@@ -365,7 +366,7 @@ HWY_FLATTEN void HalationRows(const uint8_t* source, uint8_t* target, int width,
 // kBelowIntRange: every blended value stays below 2^31 (see RingBlend).
 template <bool kBelowIntRange>
 HWY_INLINE void RingBlendOf(uint8_t* target, const uint8_t* source, int64_t x0, int64_t x1, int64_t cx, int64_t offset,
-                            float band) {
+                            float band, int64_t prefetchOffset) {
   const IntTag di;
   const FloatTag df;
   const int32_t lanes = static_cast<int32_t>(hn::Lanes(di));
@@ -378,32 +379,52 @@ HWY_INLINE void RingBlendOf(uint8_t* target, const uint8_t* source, int64_t x0, 
   auto step = hn::Add(hn::Mul(hn::Set(di, 2 * lanes), dx), hn::Set(di, lanes * lanes));
   const auto stepGrowth = hn::Set(di, 2 * lanes * lanes);
   const FloatVec bands = hn::Set(df, band);
-  ForEachPixelGroup(
-      hn::Lanes(di), source + x0 * 4, target + x0 * 4, x1 - x0, [&](const uint8_t* s, uint8_t* t, int64_t) HWY_ATTR {
-        const FloatVec fraction = hn::Div(hn::ConvertTo(df, squared), bands);
-        squared = hn::Add(squared, step);
-        step = hn::Add(step, stepGrowth);
-        const PixelVec sp = LoadPixels(s);
-        const PixelVec tp = LoadPixels(t);
-        auto channel = [&](FloatVec from, FloatVec to)
-                           HWY_ATTR { return hn::Add(hn::Mul(hn::Sub(to, from), fraction), from); };
-        StorePixels(PixelsFromChannels<kBelowIntRange>(channel(ChannelAsFloat<0>(tp), ChannelAsFloat<0>(sp)),
-                                                       channel(ChannelAsFloat<1>(tp), ChannelAsFloat<1>(sp)),
-                                                       channel(ChannelAsFloat<2>(tp), ChannelAsFloat<2>(sp)), sp),
-                    t);
-      });
+  // Inlined by force, like the loops that call it: left to itself the compiler calls it
+  // once per group.
+  const auto blended = [&](const uint8_t* s, uint8_t* t) HWY_ATTR __attribute__((always_inline)) {
+    const FloatVec fraction = hn::Div(hn::ConvertTo(df, squared), bands);
+    squared = hn::Add(squared, step);
+    step = hn::Add(step, stepGrowth);
+    const PixelVec sp = LoadPixels(s);
+    const PixelVec tp = LoadPixels(t);
+    auto channel = [&](FloatVec from, FloatVec to)
+                       HWY_ATTR { return hn::Add(hn::Mul(hn::Sub(to, from), fraction), from); };
+    StorePixels(PixelsFromChannels<kBelowIntRange>(channel(ChannelAsFloat<0>(tp), ChannelAsFloat<0>(sp)),
+                                                   channel(ChannelAsFloat<1>(tp), ChannelAsFloat<1>(sp)),
+                                                   channel(ChannelAsFloat<2>(tp), ChannelAsFloat<2>(sp)), sp),
+                t);
+  };
+  const uint8_t* s = source + x0 * 4;
+  uint8_t* t = target + x0 * 4;
+  int64_t i = 0;
+  if (prefetchOffset != 0) {
+    // A cache line of each buffer a turn, with the request for the line prefetchOffset
+    // bytes on in each.
+    constexpr int64_t kLineBytes = 64;
+    const int64_t groupsPerLine = std::max<int64_t>(1, kLineBytes / (lanes * 4));
+    const int64_t linePixels = groupsPerLine * lanes;
+    for (; i + linePixels <= x1 - x0; i += linePixels) {
+      hwy::Prefetch(s + i * 4 + prefetchOffset);
+      hwy::Prefetch(t + i * 4 + prefetchOffset);
+      for (int64_t g = 0; g < groupsPerLine; ++g) blended(s + (i + g * lanes) * 4, t + (i + g * lanes) * 4);
+    }
+  }
+  ForEachPixelGroup(lanes, s + i * 4, t + i * 4, x1 - x0 - i,
+                    [&](const uint8_t* from, uint8_t* to, int64_t) HWY_ATTR __attribute__((always_inline)) {
+                      blended(from, to);
+                    });
 }
 
 // The squared distances fit 32 bits, so a band of 2^9 or more keeps the fraction within
 // 2^22 and every blended value, (s - d) fraction + d, far below 2^31: the clamp at 255 can
 // go, the packing to bytes saturates.
 HWY_FLATTEN void RingBlend(uint8_t* target, const uint8_t* source, int64_t x0, int64_t x1, int64_t cx, int64_t offset,
-                           float band) {
+                           float band, int64_t prefetchOffset) {
   if (x1 <= x0) return;
   if (std::fabs(band) >= 512.0f) {
-    RingBlendOf<true>(target, source, x0, x1, cx, offset, band);
+    RingBlendOf<true>(target, source, x0, x1, cx, offset, band, prefetchOffset);
   } else {
-    RingBlendOf<false>(target, source, x0, x1, cx, offset, band);
+    RingBlendOf<false>(target, source, x0, x1, cx, offset, band, prefetchOffset);
   }
 }
 
@@ -536,8 +557,8 @@ void halation_rows(const unsigned char* source, unsigned char* target, int width
 }
 
 void ring_blend(unsigned char* target, const unsigned char* source, int64_t x0, int64_t x1, int64_t cx, int64_t offset,
-                float band) {
-  PIXEL_KERNEL(RingBlend, kOtherKernelsNeonUpTo)(target, source, x0, x1, cx, offset, band);
+                float band, int64_t prefetchOffset) {
+  PIXEL_KERNEL(RingBlend, kOtherKernelsNeonUpTo)(target, source, x0, x1, cx, offset, band, prefetchOffset);
 }
 
 void mirror_pixels(unsigned char* to, const unsigned char* from, int64_t x0, int64_t x1, int64_t keepBegin,

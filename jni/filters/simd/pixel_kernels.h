@@ -15,8 +15,11 @@ void saturation_pixels(const unsigned char* source, unsigned char* target, int64
 // Buffers point at row originRow of the image, as in halation_rows_plain.
 void halation_rows(const unsigned char* source, unsigned char* target, int width, int height, int firstRow, int endRow,
                    float scale, bool stream, int originRow = 0);
+// With a prefetchOffset other than 0 it also asks the caches, as it goes, for the pixels that
+// many bytes beyond those it blends, in both buffers (which must hold them); the bytes are
+// the same.
 void ring_blend(unsigned char* target, const unsigned char* source, int64_t x0, int64_t x1, int64_t cx, int64_t offset,
-                float band);
+                float band, int64_t prefetchOffset = 0);
 void mirror_pixels(unsigned char* to, const unsigned char* from, int64_t x0, int64_t x1, int64_t keepBegin,
                    int64_t keepEnd, int64_t c, bool stream);
 // to[i] = from[i] for `count` pixels of runs that do not overlap.
