@@ -294,57 +294,126 @@ HWY_FLATTEN void Saturation(const uint8_t* source, uint8_t* target, int64_t coun
   }
 }
 
-// f = 1 - k (u^2 + v^2) for one group of columns, u^2 taken from the column terms.
-HWY_INLINE FloatVec HalationFactor(const float* columnTerms, FloatVec k, FloatVec rowTerm) {
+// f = 1 - k (u^2 + v^2) for one group of columns, u^2 taken from the column terms, v^2 of
+// each lane's row from rowTerms.
+HWY_INLINE FloatVec HalationFactor(const float* columnTerms, FloatVec k, FloatVec rowTerms) {
   const FloatTag df;
-  return hn::Sub(hn::Set(df, 1.0f), hn::Mul(k, hn::Add(hn::LoadU(df, columnTerms), rowTerm)));
+  return hn::Sub(hn::Set(df, 1.0f), hn::Mul(k, hn::Add(hn::LoadU(df, columnTerms), rowTerms)));
 }
 
-// |f| <= 1 + 2 |scale| within the image.
+// v^2 of row y, as the plain loop has it.
+HWY_INLINE FloatVec HalationRowTerm(int y, int height) {
+  const float v = static_cast<float>(y) / static_cast<float>(height) - 0.5f;
+  return hn::Set(FloatTag(), v * v);
+}
+
+// One group of pixels darkened by its factors. |f| <= 1 + 2 |scale| within the image.
+template <bool kBelowIntRange>
+HWY_INLINE PixelVec HalationPixels(const uint8_t* s, const float* columnTerms, FloatVec k, FloatVec rowTerms) {
+  const FloatVec f = HalationFactor(columnTerms, k, rowTerms);
+  const PixelVec p = LoadPixels(s);
+  return PixelsFromChannels<kBelowIntRange>(hn::Mul(ChannelAsFloat<0>(p), f), hn::Mul(ChannelAsFloat<1>(p), f),
+                                            hn::Mul(ChannelAsFloat<2>(p), f), p);
+}
+
+// n pixels of one row, fewer than a group, through buffers: one vector, not one division
+// per pixel, and the target's bytes are never read.
+template <bool kBelowIntRange>
+HWY_INLINE void HalationPixelsBuffered(const uint8_t* s, uint8_t* t, int64_t n, const float* columnTerms, FloatVec k,
+                                       FloatVec rowTerms) {
+  if (n == 0) return;
+  HWY_ALIGN uint8_t in[HWY_MAX_BYTES] = {};
+  HWY_ALIGN uint8_t out[HWY_MAX_BYTES];
+  std::memcpy(in, s, static_cast<size_t>(n) * 4);
+  StorePixels(HalationPixels<kBelowIntRange>(in, columnTerms, k, rowTerms), out);
+  std::memcpy(t, out, static_cast<size_t>(n) * 4);
+}
+
+template <bool kBelowIntRange>
+HWY_INLINE void HalationRowByRow(const uint8_t* source, uint8_t* target, int width, int height, int firstRow,
+                                 int endRow, FloatVec k, int originRow, const float* columnTerms) {
+  for (int y = firstRow; y < endRow; ++y) {
+    const FloatVec rowTerm = HalationRowTerm(y, height);
+    const int64_t row = static_cast<int64_t>(y - originRow) * width * 4;
+    ForEachPixelGroup(hn::Lanes(FloatTag()), source + row, target + row, width,
+                      [&](const uint8_t* s, uint8_t* t, int64_t x) HWY_ATTR {
+                        StorePixels(HalationPixels<kBelowIntRange>(s, columnTerms + x, k, rowTerm), t);
+                      });
+  }
+}
+
+// How far ahead of the group in hand the streamed loop asks for the source: some pages on,
+// since the hardware's prefetcher starts afresh at every page and this loop, with a score
+// of instructions a group, keeps too few loads in flight to cover the misses itself (a
+// 4096 x 4096 image: a fifth faster at 8 KiB than without, and faster than at 2 KiB).
+constexpr int64_t kHalationAheadBytes = 8192;
+
+// The band's rows as one run streamed past the caches from the target's first vector
+// boundary on, when rows are at least a group wide. A group that crosses the end of a row
+// takes its lanes' rows' terms (the column terms wrap), so that only the band's first and
+// last pixels go through buffers: a row's ends through buffers and plain stores cost a
+// misaligned 4096 x 4096 image a tenth of its time.
+template <bool kBelowIntRange>
+HWY_INLINE void HalationBandStreamed(const uint8_t* source, uint8_t* target, int width, int height, int firstRow,
+                                     int endRow, FloatVec k, int originRow, const float* columnTerms) {
+  const FloatTag df;
+  const hn::Repartition<uint8_t, PixelTag> d8;
+  const int64_t lanes = static_cast<int64_t>(hn::Lanes(df));
+  const int64_t first = static_cast<int64_t>(firstRow - originRow) * width * 4;
+  const uint8_t* s = source + first;
+  uint8_t* t = target + first;
+  const int64_t bytes = static_cast<int64_t>(endRow - firstRow) * width * 4;
+  const int64_t misaligned = static_cast<int64_t>(reinterpret_cast<uintptr_t>(t) % static_cast<uintptr_t>(lanes * 4));
+  int64_t x = misaligned == 0 ? 0 : lanes - misaligned / 4;
+  HalationPixelsBuffered<kBelowIntRange>(s, t, x, columnTerms, k, HalationRowTerm(firstRow, height));
+  int64_t at = x * 4;  // the next group's byte in the band
+  for (int y = firstRow;; ++y) {
+    const FloatVec rowTerm = HalationRowTerm(y, height);
+    const int64_t rowEnd = at + (width - x) * 4;
+    // Only within the band: nothing is known of the buffers beyond it.
+    const uint8_t* ahead = s + (rowEnd + kHalationAheadBytes <= bytes ? kHalationAheadBytes : 0);
+    for (; x + lanes <= width; x += lanes, at += lanes * 4) {
+      hwy::Prefetch(ahead + at);
+      hn::Stream(hn::BitCast(d8, HalationPixels<kBelowIntRange>(s + at, columnTerms + x, k, rowTerm)), d8, t + at);
+    }
+    if (y + 1 == endRow) {
+      HalationPixelsBuffered<kBelowIntRange>(s + at, t + at, width - x, columnTerms + x, k, rowTerm);
+      break;
+    }
+    if (x == width) {
+      x = 0;
+      continue;
+    }
+    // The first width - x lanes in this row, the others in the next from its column 0.
+    const auto thisRow = hn::FirstN(df, static_cast<size_t>(width - x));
+    const FloatVec rowTerms = hn::IfThenElse(thisRow, rowTerm, HalationRowTerm(y + 1, height));
+    hn::Stream(hn::BitCast(d8, HalationPixels<kBelowIntRange>(s + at, columnTerms + x, k, rowTerms)), d8, t + at);
+    at += lanes * 4;
+    x += lanes - width;
+  }
+  hwy::FlushStream();
+}
+
 template <bool kBelowIntRange>
 HWY_INLINE void HalationRowsOf(const uint8_t* source, uint8_t* target, int width, int height, int firstRow, int endRow,
                                float scale, bool stream, int originRow, const float* columnTerms) {
-  const FloatTag df;
-  const size_t lanes = hn::Lanes(df);
-  const FloatVec k = hn::Set(df, scale * 4.0f);
-  for (int y = firstRow; y < endRow; ++y) {
-    const float v = static_cast<float>(y) / static_cast<float>(height) - 0.5f;
-    const FloatVec rowTerm = hn::Set(df, v * v);
-    const int64_t row = static_cast<int64_t>(y - originRow) * width * 4;
-    const auto darkened = [&](const uint8_t* s, int64_t x) HWY_ATTR {
-      const FloatVec f = HalationFactor(columnTerms + x, k, rowTerm);
-      const PixelVec p = LoadPixels(s);
-      return PixelsFromChannels<kBelowIntRange>(hn::Mul(ChannelAsFloat<0>(p), f), hn::Mul(ChannelAsFloat<1>(p), f),
-                                                hn::Mul(ChannelAsFloat<2>(p), f), p);
-    };
-    if (stream) {
-      // The columns before the target's first vector boundary and after its last whole
-      // vector in one vector too, through buffers (not read from the target, whose lines
-      // the streamed stores leave out of the caches): one by one, up to 30 of them a row
-      // with 16 pixels a vector, each with its own division, cost a 4096 x 4096 image a
-      // fifth of its time.
-      StreamPixelRun(
-          target + row, width, [&](int64_t x) HWY_ATTR { return darkened(source + row + x * 4, x); },
-          [&](int64_t first, int64_t n) HWY_ATTR {
-            if (n == 0) return;
-            HWY_ALIGN uint8_t in[HWY_MAX_BYTES] = {};
-            HWY_ALIGN uint8_t out[HWY_MAX_BYTES];
-            std::memcpy(in, source + row + first * 4, static_cast<size_t>(n) * 4);
-            StorePixels(darkened(in, first), out);
-            std::memcpy(target + row + first * 4, out, static_cast<size_t>(n) * 4);
-          });
-      continue;
-    }
-    ForEachPixelGroup(lanes, source + row, target + row, width,
-                      [&](const uint8_t* s, uint8_t* t, int64_t x) HWY_ATTR { StorePixels(darkened(s, x), t); });
+  const FloatVec k = hn::Set(FloatTag(), scale * 4.0f);
+  const int64_t lanes = static_cast<int64_t>(hn::Lanes(FloatTag()));
+  // A target not aligned to whole pixels is stored the usual way.
+  const bool pixelAligned = reinterpret_cast<uintptr_t>(target) % 4 == 0;
+  if (stream && pixelAligned && width >= lanes) {
+    HalationBandStreamed<kBelowIntRange>(source, target, width, height, firstRow, endRow, k, originRow, columnTerms);
+    return;
   }
+  HalationRowByRow<kBelowIntRange>(source, target, width, height, firstRow, endRow, k, originRow, columnTerms);
 }
 
 HWY_FLATTEN void HalationRows(const uint8_t* source, uint8_t* target, int width, int height, int firstRow, int endRow,
                               float scale, bool stream, int originRow) {
+  if (width < 1 || endRow <= firstRow) return;
   const size_t lanes = hn::Lanes(FloatTag());
-  // u^2 of every column, and one vector more for a group that starts at any column: it does
-  // not depend on the row.
+  // u^2 of every column, and one vector more, wrapped to the first columns, for a group that
+  // starts at any column and may run on into the next row: it does not depend on the row.
   const size_t padded = static_cast<size_t>(width) + lanes;
   std::unique_ptr<float[]> columnTerms(new (std::nothrow) float[padded]);
   if (columnTerms == nullptr) {
@@ -353,7 +422,7 @@ HWY_FLATTEN void HalationRows(const uint8_t* source, uint8_t* target, int width,
   }
   const float w = static_cast<float>(width);
   for (size_t x = 0; x < padded; ++x) {
-    const float u = static_cast<float>(x) / w - 0.5f;
+    const float u = static_cast<float>(x % static_cast<size_t>(width)) / w - 0.5f;
     columnTerms[x] = u * u;
   }
   if (ModestFactor(scale)) {
