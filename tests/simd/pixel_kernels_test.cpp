@@ -13,6 +13,7 @@
 #include <iostream>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hwy/detect_targets.h"
@@ -223,10 +224,11 @@ TEST(SimdKernels, HalationRows) {
   });
 }
 
-// A band of rows streamed to targets at every pixel offset from a vector boundary and at odd
-// byte offsets, with rows a little narrower and wider than the vectors, so that groups cross
-// from one row into the next at every lane: no byte outside the band moves.
-TEST(SimdKernels, StreamedHalationBandsAtEveryOffset) {
+// A band of rows stored and streamed to targets at every pixel offset from a vector boundary
+// and at odd byte offsets, with rows a little narrower and wider than the vectors, so that
+// groups cross from one row into the next at every lane, and with black columns at the ends
+// of rows: no byte outside the band moves.
+TEST(SimdKernels, HalationBandsAtEveryOffset) {
   constexpr int kHeight = 11, kFirstRow = 2, kEndRow = 9;
   constexpr int kMostWidth = 100;
   constexpr size_t kBytes = size_t(kMostWidth) * kHeight * 4 + 128;
@@ -234,14 +236,16 @@ TEST(SimdKernels, StreamedHalationBandsAtEveryOffset) {
     for (int width : {4, 8, 15, 16, 17, 24, 31, 33, 64, 65, 100}) {
       const Bytes source = levelSweep(int64_t(width) * kHeight, uint32_t(width));
       for (int offset : {0, 1, 4, 8, 12, 20, 28, 36, 60, 100}) {
-        for (float scale : {0.37f, -2.5f, 1e30f}) {
-          SCOPED_TRACE(::testing::Message() << width << " wide, offset " << offset << ", scale " << scale);
+        for (auto [scale, stream] : {std::pair{0.37f, true}, {1.0f, true}, {1.0f, false}, {2.0f, true},
+                                     {2.0f, false}, {-2.5f, true}, {1e30f, true}, {1e30f, false}}) {
+          SCOPED_TRACE(::testing::Message() << width << " wide, offset " << offset << ", scale " << scale
+                                            << (stream ? ", streamed" : ", stored"));
           alignas(64) static uint8_t expected[kBytes], actual[kBytes];
           const Bytes before = randomBytes(kBytes, uint32_t(offset));
           std::copy(before.begin(), before.end(), expected);
           std::copy(before.begin(), before.end(), actual);
           halation_rows_plain(source.data(), expected + offset, width, kHeight, kFirstRow, kEndRow, scale);
-          halation_rows(source.data(), actual + offset, width, kHeight, kFirstRow, kEndRow, scale, true);
+          halation_rows(source.data(), actual + offset, width, kHeight, kFirstRow, kEndRow, scale, stream);
           ASSERT_TRUE(std::equal(expected, expected + kBytes, actual));
         }
       }

@@ -294,69 +294,118 @@ HWY_FLATTEN void Saturation(const uint8_t* source, uint8_t* target, int64_t coun
   }
 }
 
-// f = 1 - k (u^2 + v^2) for one group of columns, u^2 taken from the column terms, v^2 of
-// each lane's row from rowTerms.
-HWY_INLINE FloatVec HalationFactor(const float* columnTerms, FloatVec k, FloatVec rowTerms) {
+// What every group of a call needs: u^2 of each column (and of a group more, wrapped to the
+// first columns), the first column right of the centre (u >= 0), and k = 4 scale.
+struct HalationTerms {
+  const float* columns;
+  int64_t middle;
+  float k;
+};
+
+// f = 1 - k (u^2 + v^2) for one group of columns, u^2 from `columns` on, v^2 of each lane's
+// row from rowTerms.
+HWY_INLINE FloatVec HalationFactor(const float* columns, FloatVec k, FloatVec rowTerms) {
   const FloatTag df;
-  return hn::Sub(hn::Set(df, 1.0f), hn::Mul(k, hn::Add(hn::LoadU(df, columnTerms), rowTerms)));
+  return hn::Sub(hn::Set(df, 1.0f), hn::Mul(k, hn::Add(hn::LoadU(df, columns), rowTerms)));
 }
 
 // v^2 of row y, as the plain loop has it.
-HWY_INLINE FloatVec HalationRowTerm(int y, int height) {
+HWY_INLINE float HalationRowTerm(int y, int height) {
   const float v = static_cast<float>(y) / static_cast<float>(height) - 0.5f;
-  return hn::Set(FloatTag(), v * v);
+  return v * v;
 }
 
 // One group of pixels darkened by its factors. |f| <= 1 + 2 |scale| within the image.
 template <bool kBelowIntRange>
-HWY_INLINE PixelVec HalationPixels(const uint8_t* s, const float* columnTerms, FloatVec k, FloatVec rowTerms) {
-  const FloatVec f = HalationFactor(columnTerms, k, rowTerms);
+HWY_INLINE PixelVec HalationPixels(const uint8_t* s, const float* columns, FloatVec k, FloatVec rowTerms) {
+  const FloatVec f = HalationFactor(columns, k, rowTerms);
   const PixelVec p = LoadPixels(s);
   return PixelsFromChannels<kBelowIntRange>(hn::Mul(ChannelAsFloat<0>(p), f), hn::Mul(ChannelAsFloat<1>(p), f),
                                             hn::Mul(ChannelAsFloat<2>(p), f), p);
 }
 
-// n pixels of one row, fewer than a group, through buffers: one vector, not one division
-// per pixel, and the target's bytes are never read.
+// A group whose factors are all 0 or less (or NaN): every product is too, so R, G and B are
+// 0 whatever the source, and alpha is kept.
+HWY_INLINE PixelVec BlackenedPixels(const uint8_t* s) {
+  return hn::And(LoadPixels(s), hn::Set(PixelTag(), 0xFF000000u));
+}
+
+// The columns of a row whose factors are above 0, [begin, end); the others are black. With
+// k > 0 the factor falls as u^2 + v^2 rises, and u^2 falls up to the middle column and rises
+// from it on, each step rounded monotonically: the columns above 0 are one run about the
+// middle. Its ends are about where u^2 = 1 / k - v^2, and a step or two from there with the
+// vectors' own arithmetic finds them exactly.
+struct ColumnRun {
+  int64_t begin, end;
+};
+
+HWY_INLINE ColumnRun HalationBrightColumns(HalationTerms terms, int64_t width, float rowTerm) {
+  if (!(terms.k > 0.0f)) return {0, width};
+  const auto dark = [&](int64_t x) { return !(1.0f - terms.k * (terms.columns[x] + rowTerm) > 0.0f); };
+  const float reach = std::sqrt(std::max(0.0f, 1.0f / terms.k - rowTerm)) * static_cast<float>(width);
+  const float centre = 0.5f * static_cast<float>(width);
+  const float middle = static_cast<float>(terms.middle);
+  // Dark from column 0 up to begin, bright from there to the middle.
+  int64_t begin = static_cast<int64_t>(std::min(std::max(centre - reach, 0.0f), middle));
+  while (begin > 0 && !dark(begin - 1)) --begin;
+  while (begin < terms.middle && dark(begin)) ++begin;
+  // Bright from the middle up to end, dark from there on.
+  int64_t end = static_cast<int64_t>(std::min(std::max(centre + reach + 1.0f, middle), static_cast<float>(width)));
+  while (end < width && !dark(end)) ++end;
+  while (end > terms.middle && dark(end - 1)) --end;
+  return {begin, end};
+}
+
+// n pixels of one row, fewer than a group, through buffers: one vector, not one division per
+// pixel, and the target's bytes are never read.
 template <bool kBelowIntRange>
-HWY_INLINE void HalationPixelsBuffered(const uint8_t* s, uint8_t* t, int64_t n, const float* columnTerms, FloatVec k,
+HWY_INLINE void HalationPixelsBuffered(const uint8_t* s, uint8_t* t, int64_t n, const float* columns, FloatVec k,
                                        FloatVec rowTerms) {
   if (n == 0) return;
   HWY_ALIGN uint8_t in[HWY_MAX_BYTES] = {};
   HWY_ALIGN uint8_t out[HWY_MAX_BYTES];
   std::memcpy(in, s, static_cast<size_t>(n) * 4);
-  StorePixels(HalationPixels<kBelowIntRange>(in, columnTerms, k, rowTerms), out);
+  StorePixels(HalationPixels<kBelowIntRange>(in, columns, k, rowTerms), out);
   std::memcpy(t, out, static_cast<size_t>(n) * 4);
 }
 
+// Row by row, each row's tail through ForEachPixelGroup's buffers: for rows narrower than a
+// group and targets off whole pixels.
 template <bool kBelowIntRange>
 HWY_INLINE void HalationRowByRow(const uint8_t* source, uint8_t* target, int width, int height, int firstRow,
-                                 int endRow, FloatVec k, int originRow, const float* columnTerms) {
+                                 int endRow, int originRow, HalationTerms terms) {
+  // Locals, kept in registers: stores of bytes might alias the terms for all the compiler knows.
+  const float* columns = terms.columns;
+  const FloatVec k = hn::Set(FloatTag(), terms.k);
   for (int y = firstRow; y < endRow; ++y) {
-    const FloatVec rowTerm = HalationRowTerm(y, height);
+    const FloatVec rowTerms = hn::Set(FloatTag(), HalationRowTerm(y, height));
     const int64_t row = static_cast<int64_t>(y - originRow) * width * 4;
     ForEachPixelGroup(hn::Lanes(FloatTag()), source + row, target + row, width,
                       [&](const uint8_t* s, uint8_t* t, int64_t x) HWY_ATTR {
-                        StorePixels(HalationPixels<kBelowIntRange>(s, columnTerms + x, k, rowTerm), t);
+                        StorePixels(HalationPixels<kBelowIntRange>(s, columns + x, k, rowTerms), t);
                       });
   }
 }
 
-// How far ahead of the group in hand the streamed loop asks for the source: some pages on,
+// How far ahead of the group in hand the streamed band asks for the source: some pages on,
 // since the hardware's prefetcher starts afresh at every page and this loop, with a score
 // of instructions a group, keeps too few loads in flight to cover the misses itself (a
 // 4096 x 4096 image: a fifth faster at 8 KiB than without, and faster than at 2 KiB).
 constexpr int64_t kHalationAheadBytes = 8192;
 
-// The band's rows as one run streamed past the caches from the target's first vector
-// boundary on, when rows are at least a group wide. A group that crosses the end of a row
-// takes its lanes' rows' terms (the column terms wrap), so that only the band's first and
-// last pixels go through buffers: a row's ends through buffers and plain stores cost a
-// misaligned 4096 x 4096 image a tenth of its time.
-template <bool kBelowIntRange>
-HWY_INLINE void HalationBandStreamed(const uint8_t* source, uint8_t* target, int width, int height, int firstRow,
-                                     int endRow, FloatVec k, int originRow, const float* columnTerms) {
+// The band's rows, at least a group wide, as one run of groups from the target's first
+// vector boundary on, stored or (kStream) streamed past the caches. A group that crosses the
+// end of a row takes its lanes' rows' terms (the column terms wrap), so that only the band's
+// first and last pixels go through buffers and the groups stay aligned: row by row, a row's
+// ends through buffers (and, streamed, plain stores) cost a 4096 x 4096 image 16 bytes off a
+// vector boundary a tenth of its time, and a 1920 x 1080 one loads split across cache lines.
+// Each row's black columns at either end take a load and a mask a group.
+template <bool kBelowIntRange, bool kStream>
+HWY_INLINE void HalationBand(const uint8_t* source, uint8_t* target, int width, int height, int firstRow, int endRow,
+                             int originRow, HalationTerms terms) {
   const FloatTag df;
+  const float* columns = terms.columns;
+  const FloatVec k = hn::Set(df, terms.k);
   const hn::Repartition<uint8_t, PixelTag> d8;
   const int64_t lanes = static_cast<int64_t>(hn::Lanes(df));
   const int64_t first = static_cast<int64_t>(firstRow - originRow) * width * 4;
@@ -365,19 +414,33 @@ HWY_INLINE void HalationBandStreamed(const uint8_t* source, uint8_t* target, int
   const int64_t bytes = static_cast<int64_t>(endRow - firstRow) * width * 4;
   const int64_t misaligned = static_cast<int64_t>(reinterpret_cast<uintptr_t>(t) % static_cast<uintptr_t>(lanes * 4));
   int64_t x = misaligned == 0 ? 0 : lanes - misaligned / 4;
-  HalationPixelsBuffered<kBelowIntRange>(s, t, x, columnTerms, k, HalationRowTerm(firstRow, height));
+  HalationPixelsBuffered<kBelowIntRange>(s, t, x, columns, k, hn::Set(df, HalationRowTerm(firstRow, height)));
   int64_t at = x * 4;  // the next group's byte in the band
   for (int y = firstRow;; ++y) {
-    const FloatVec rowTerm = HalationRowTerm(y, height);
-    const int64_t rowEnd = at + (width - x) * 4;
+    const float rowTerm = HalationRowTerm(y, height);
+    const FloatVec rowTerms = hn::Set(df, rowTerm);
+    const ColumnRun bright = HalationBrightColumns(terms, width, rowTerm);
     // Only within the band: nothing is known of the buffers beyond it.
+    const int64_t rowEnd = at + (width - x) * 4;
     const uint8_t* ahead = s + (rowEnd + kHalationAheadBytes <= bytes ? kHalationAheadBytes : 0);
-    for (; x + lanes <= width; x += lanes, at += lanes * 4) {
-      hwy::Prefetch(ahead + at);
-      hn::Stream(hn::BitCast(d8, HalationPixels<kBelowIntRange>(s + at, columnTerms + x, k, rowTerm)), d8, t + at);
-    }
+    // The groups that start before `end` and fit in the row, pixels() giving each.
+    const auto storeGroups = [&](int64_t end, auto&& pixels) HWY_ATTR {
+      for (; x + lanes <= std::min<int64_t>(end, width); x += lanes, at += lanes * 4) {
+        if constexpr (kStream) {
+          hwy::Prefetch(ahead + at);
+          hn::Stream(hn::BitCast(d8, pixels()), d8, t + at);
+        } else {
+          StorePixels(pixels(), t + at);
+        }
+      }
+    };
+    const auto blackened = [&]() HWY_ATTR { return BlackenedPixels(s + at); };
+    storeGroups(bright.begin, blackened);
+    storeGroups(bright.end + lanes - 1,
+                [&]() HWY_ATTR { return HalationPixels<kBelowIntRange>(s + at, columns + x, k, rowTerms); });
+    storeGroups(width, blackened);
     if (y + 1 == endRow) {
-      HalationPixelsBuffered<kBelowIntRange>(s + at, t + at, width - x, columnTerms + x, k, rowTerm);
+      HalationPixelsBuffered<kBelowIntRange>(s + at, t + at, width - x, columns + x, k, rowTerms);
       break;
     }
     if (x == width) {
@@ -386,26 +449,33 @@ HWY_INLINE void HalationBandStreamed(const uint8_t* source, uint8_t* target, int
     }
     // The first width - x lanes in this row, the others in the next from its column 0.
     const auto thisRow = hn::FirstN(df, static_cast<size_t>(width - x));
-    const FloatVec rowTerms = hn::IfThenElse(thisRow, rowTerm, HalationRowTerm(y + 1, height));
-    hn::Stream(hn::BitCast(d8, HalationPixels<kBelowIntRange>(s + at, columnTerms + x, k, rowTerms)), d8, t + at);
+    const FloatVec bothRows = hn::IfThenElse(thisRow, rowTerms, hn::Set(df, HalationRowTerm(y + 1, height)));
+    if constexpr (kStream) {
+      hn::Stream(hn::BitCast(d8, HalationPixels<kBelowIntRange>(s + at, columns + x, k, bothRows)), d8, t + at);
+    } else {
+      StorePixels(HalationPixels<kBelowIntRange>(s + at, columns + x, k, bothRows), t + at);
+    }
     at += lanes * 4;
     x += lanes - width;
   }
-  hwy::FlushStream();
+  if constexpr (kStream) hwy::FlushStream();
 }
 
 template <bool kBelowIntRange>
 HWY_INLINE void HalationRowsOf(const uint8_t* source, uint8_t* target, int width, int height, int firstRow, int endRow,
-                               float scale, bool stream, int originRow, const float* columnTerms) {
-  const FloatVec k = hn::Set(FloatTag(), scale * 4.0f);
+                               bool stream, int originRow, HalationTerms terms) {
   const int64_t lanes = static_cast<int64_t>(hn::Lanes(FloatTag()));
-  // A target not aligned to whole pixels is stored the usual way.
+  // A target off whole pixels is stored row by row.
   const bool pixelAligned = reinterpret_cast<uintptr_t>(target) % 4 == 0;
-  if (stream && pixelAligned && width >= lanes) {
-    HalationBandStreamed<kBelowIntRange>(source, target, width, height, firstRow, endRow, k, originRow, columnTerms);
+  if (pixelAligned && width >= lanes) {
+    if (stream) {
+      HalationBand<kBelowIntRange, true>(source, target, width, height, firstRow, endRow, originRow, terms);
+    } else {
+      HalationBand<kBelowIntRange, false>(source, target, width, height, firstRow, endRow, originRow, terms);
+    }
     return;
   }
-  HalationRowByRow<kBelowIntRange>(source, target, width, height, firstRow, endRow, k, originRow, columnTerms);
+  HalationRowByRow<kBelowIntRange>(source, target, width, height, firstRow, endRow, originRow, terms);
 }
 
 HWY_FLATTEN void HalationRows(const uint8_t* source, uint8_t* target, int width, int height, int firstRow, int endRow,
@@ -421,14 +491,18 @@ HWY_FLATTEN void HalationRows(const uint8_t* source, uint8_t* target, int width,
     return;
   }
   const float w = static_cast<float>(width);
-  for (size_t x = 0; x < padded; ++x) {
-    const float u = static_cast<float>(x % static_cast<size_t>(width)) / w - 0.5f;
+  int64_t middle = width;
+  for (int64_t x = 0; x < width; ++x) {
+    const float u = static_cast<float>(x) / w - 0.5f;
     columnTerms[x] = u * u;
+    if (u >= 0.0f && middle == width) middle = x;
   }
+  for (size_t x = static_cast<size_t>(width); x < padded; ++x) columnTerms[x] = columnTerms[x - width];
+  const HalationTerms terms{columnTerms.get(), middle, scale * 4.0f};
   if (ModestFactor(scale)) {
-    HalationRowsOf<true>(source, target, width, height, firstRow, endRow, scale, stream, originRow, columnTerms.get());
+    HalationRowsOf<true>(source, target, width, height, firstRow, endRow, stream, originRow, terms);
   } else {
-    HalationRowsOf<false>(source, target, width, height, firstRow, endRow, scale, stream, originRow, columnTerms.get());
+    HalationRowsOf<false>(source, target, width, height, firstRow, endRow, stream, originRow, terms);
   }
 }
 
