@@ -1,7 +1,8 @@
 // The vector tetrahedral and nearest-node lattice kernels on every target compiled in and
 // runnable here give the plain kernels' bytes, blended as promised: every level on every
 // axis, equal weights on two and three axes, awkward counts at odd byte offsets, separate
-// and in place, and a lattice with no readable byte beyond either end.
+// and in place, and what they read (the lattice's rows for tetrahedral, the lattice for
+// nearest) with no readable byte beyond either end.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -29,9 +30,10 @@ struct Kernel {
   const char* name;
   PlainRun plain;
   VectorRun vector;
+  bool readsRows;  // else the lattice itself
 };
-const Kernel kKernels[] = {{"tetrahedral", lattice_tetrahedral_run, lattice_tetrahedral_vector},
-                           {"nearest", lattice_nearest_run, lattice_nearest_vector}};
+const Kernel kKernels[] = {{"tetrahedral", lattice_tetrahedral_run, lattice_tetrahedral_vector, true},
+                           {"nearest", lattice_nearest_run, lattice_nearest_vector, false}};
 void PrintTo(const Kernel& kernel, std::ostream* os) { *os << kernel.name; }
 
 const int32_t kBlendWeights[] = {256, 0, 1, 128, 255};
@@ -102,18 +104,28 @@ std::string firstDifference(const uint8_t* actual, const Bytes& expected) {
   return "";
 }
 
-// The vector kernel on `pixels` at byte offset `offset` into its buffers: into a separate
-// target whose bytes beyond the run must stay, and in place.
-void expectPlainBytes(const Kernel& kernel, const uint8_t* lattice, const Bytes& pixels, int32_t k, size_t offset) {
+// What the vector kernel reads of a lattice.
+Bytes vectorInput(const Kernel& kernel, const Bytes& lattice) {
+  if (!kernel.readsRows) return lattice;
+  Bytes rows(kLatticeRowsSize);
+  lattice_rows_from(lattice.data(), rows.data());
+  return rows;
+}
+
+// The vector kernel reading `input` (vectorInput of `lattice`) on `pixels` at byte offset
+// `offset` into its buffers: into a separate target whose bytes beyond the run must stay,
+// and in place.
+void expectPlainBytes(const Kernel& kernel, const uint8_t* lattice, const uint8_t* input, const Bytes& pixels,
+                      int32_t k, size_t offset) {
   const Bytes expected = expectedPixels(kernel, lattice, pixels, k);
   const size_t count = pixels.size() / 4;
   Bytes source(offset, 0x5A);
   source.insert(source.end(), pixels.begin(), pixels.end());
   Bytes target(source.size() + 8, 0xA5);
-  kernel.vector(lattice, source.data() + offset, target.data() + offset, count, k);
+  kernel.vector(input, source.data() + offset, target.data() + offset, count, k);
   ASSERT_EQ(firstDifference(target.data() + offset, expected), "") << count << " pixels at offset " << offset;
   ASSERT_EQ(Bytes(target.end() - 8, target.end()), Bytes(8, 0xA5)) << "written beyond the run";
-  kernel.vector(lattice, source.data() + offset, source.data() + offset, count, k);
+  kernel.vector(input, source.data() + offset, source.data() + offset, count, k);
   ASSERT_EQ(firstDifference(source.data() + offset, expected), "") << "in place, " << count << " pixels";
 }
 
@@ -133,12 +145,13 @@ TEST_P(LatticeVectorKernels, GiveThePlainBytesOnEveryTarget) {
   forEveryTarget([&] {
     for (const NamedLattice& lattice : lattices) {
       SCOPED_TRACE(lattice.name);
+      const Bytes input = vectorInput(kernel, lattice.bytes);
       for (int32_t k : kBlendWeights) {
         SCOPED_TRACE(::testing::Message() << "blend weight " << k);
-        expectPlainBytes(kernel, lattice.bytes.data(), sweep, k, 1);
+        expectPlainBytes(kernel, lattice.bytes.data(), input.data(), sweep, k, 1);
         for (const Slice& run : kSlices) {
           const Bytes part(sweep.begin() + 4 * run.first, sweep.begin() + 4 * (run.first + run.count));
-          expectPlainBytes(kernel, lattice.bytes.data(), part, k, run.offset);
+          expectPlainBytes(kernel, lattice.bytes.data(), input.data(), part, k, run.offset);
         }
         if (::testing::Test::HasFatalFailure()) return;
       }
@@ -146,14 +159,18 @@ TEST_P(LatticeVectorKernels, GiveThePlainBytesOnEveryTarget) {
   });
 }
 
-// The lattice fills whole pages between two that cannot be read: a read of any byte
-// beyond either end, by a gather too, ends the test.
-TEST_P(LatticeVectorKernels, ReadNothingBeyondTheLattice) {
+// What the kernel reads lies between two pages that cannot be read, flush with the first,
+// and with the second where it fills whole pages (the lattice does; the rows, of an odd
+// size, are tried against either page): a read of any byte beyond either end, by a gather
+// too, ends the test. The sweep reads the first nodes and the last.
+TEST_P(LatticeVectorKernels, ReadNothingBeyondTheirInput) {
   const Kernel& kernel = GetParam();
   const Bytes sweep = sweepPixels();
-  withGuardedPages(randomLattice(11), [&](const uint8_t* lattice) {
+  const Bytes lattice = randomLattice(11);
+  const Bytes input = vectorInput(kernel, lattice);
+  withGuardedPages(input, [&](const uint8_t* guarded) {
     forEveryTarget([&] {
-      for (int32_t k : {256, 128}) expectPlainBytes(kernel, lattice, sweep, k, 0);
+      for (int32_t k : {256, 128}) expectPlainBytes(kernel, lattice.data(), guarded, sweep, k, 0);
     });
   });
 }

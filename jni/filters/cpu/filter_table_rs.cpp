@@ -63,7 +63,7 @@ void blend_run(const uint8_t* looked, const uint8_t* own, uint8_t* dst, size_t c
 }
 
 // Whether a mode's kernel reads the lattice's rows rather than the lattice.
-bool reads_rows(LatticeInterpolation mode) { return mode == kTrilinear; }
+bool reads_rows(LatticeInterpolation mode) { return mode != kNearestNode; }
 
 // Every pixel through the lattice (`map`, or its rows where the mode reads them), blended
 // with its own colour by the strength: in the kernel's pass for weights within 0 ... 256,

@@ -57,7 +57,7 @@ class RE_EXPORT FilterTableRS : public ImageFilterRS {
   FilterTable* filterTable;
   float mStrength;
   LatticeInterpolation interpolation = kTrilinear;
-  // The table's lattice as the trilinear kernel reads it, freed by release().
+  // The table's lattice as the trilinear and tetrahedral kernels read it, freed by release().
   std::unique_ptr<LatticeRows> latticeRows;
 };
 

@@ -4,8 +4,8 @@
 // colour by blendWeight k in 0 ... 256 (256: the lattice's colour alone, 0: the pixel's):
 // (looked * k + own * (256 - k)) >> 8 per channel for tetrahedral and nearest, and for
 // trilinear in its own arithmetic, before the look is rounded; alpha is copied. src and dst
-// may be the same buffer. Trilinear reads the lattice's rows (lattice_rows_from), the others
-// the lattice itself.
+// may be the same buffer. Trilinear and tetrahedral read the lattice's rows
+// (lattice_rows_from), nearest the lattice itself.
 #pragma once
 
 #include <cstddef>

@@ -8,12 +8,10 @@ namespace {
 constexpr uint32_t kGreenStride = 3 * kLatticeNodes;
 constexpr uint32_t kRedStride = kGreenStride * kLatticeNodes;
 
-// Per level: the byte offset of the node below on each axis, its weight towards the node
-// above, and the offset of the nearest node; so the pixel loops divide nothing.
+// Per level: the index of the node below on its axis, the weight towards the node above,
+// and the byte offset of the nearest node on each axis; so the pixel loops divide nothing.
 struct AxisTables {
-  uint32_t redBelow[256];
-  uint32_t greenBelow[256];
-  uint32_t blueBelow[256];
+  uint32_t below[256];
   uint32_t weight[256];
   uint32_t redNearest[256];
   uint32_t greenNearest[256];
@@ -26,9 +24,7 @@ constexpr AxisTables make_axis_tables() {
     const uint32_t scaled = v * (kLatticeNodes - 1);
     const uint32_t below = scaled / 255 < kLatticeNodes - 2 ? scaled / 255 : kLatticeNodes - 2;
     const uint32_t nearest = (scaled + 127) / 255;
-    t.redBelow[v] = below * kRedStride;
-    t.greenBelow[v] = below * kGreenStride;
-    t.blueBelow[v] = below * 3;
+    t.below[v] = below;
     t.weight[v] = scaled - 255 * below;
     t.redNearest[v] = nearest * kRedStride;
     t.greenNearest[v] = nearest * kGreenStride;
@@ -39,7 +35,8 @@ constexpr AxisTables make_axis_tables() {
 
 constexpr AxisTables kAxis = make_axis_tables();
 
-// How the trilinear kernel finds a cell's nodes in the lattice and in its rows: the byte
+// How the trilinear and tetrahedral kernels find a cell's nodes in the lattice and in its
+// rows: the byte
 // offset of its node below, the displacements to the nodes above it along green and red
 // (along blue, 3), and a node byte's level.
 struct LatticeNodes {
@@ -108,21 +105,24 @@ inline void trilinear_pixel(const uint8_t* lattice, const uint8_t* in, uint8_t* 
 
 // The path steps first the axis of the largest weight and last that of the smallest; the
 // choices are selections, not branches, as random colours would mispredict them.
+template <class Nodes>
 inline void tetrahedral_pixel(const uint8_t* lattice, const uint8_t* in, uint8_t* out) {
-  const uint8_t* n0 = lattice + kAxis.redBelow[in[0]] + kAxis.greenBelow[in[1]] + kAxis.blueBelow[in[2]];
+  const uint8_t* n0 = lattice + Nodes::below(kAxis.below[in[0]], kAxis.below[in[1]], kAxis.below[in[2]]);
   const uint32_t wr = kAxis.weight[in[0]], wg = kAxis.weight[in[1]], wb = kAxis.weight[in[2]];
   const uint32_t w1 = std::max(wr, std::max(wg, wb));
   const uint32_t w3 = std::min(wr, std::min(wg, wb));
   const uint32_t w2 = wr + wg + wb - w1 - w3;
-  constexpr uint32_t kAll = kRedStride + kGreenStride + 3;
-  const uint32_t first = wr == w1 ? kRedStride : (wg == w1 ? kGreenStride : 3);
-  const uint32_t last = wb == w3 ? 3 : (wg == w3 ? kGreenStride : kRedStride);
+  constexpr uint32_t kAll = Nodes::kRed + Nodes::kGreen + 3;
+  const uint32_t first = wr == w1 ? Nodes::kRed : (wg == w1 ? Nodes::kGreen : 3);
+  const uint32_t last = wb == w3 ? 3 : (wg == w3 ? Nodes::kGreen : Nodes::kRed);
   const uint8_t* n1 = n0 + first;
   const uint8_t* n2 = n0 + (kAll - last);
   const uint8_t* n3 = n0 + kAll;
+  const auto level = [](const uint8_t* node, int c) { return static_cast<uint32_t>(Nodes::level(node[c])); };
   uint8_t result[3];
   for (int c = 0; c < 3; ++c) {
-    result[c] = round_255(n0[c] * (255 - w1) + n1[c] * (w1 - w2) + n2[c] * (w2 - w3) + n3[c] * w3);
+    result[c] = round_255(level(n0, c) * (255 - w1) + level(n1, c) * (w1 - w2) + level(n2, c) * (w2 - w3) +
+                          level(n3, c) * w3);
   }
   out[0] = result[0], out[1] = result[1], out[2] = result[2];
   out[3] = in[3];
@@ -145,7 +145,7 @@ void lattice_trilinear_run(const uint8_t* lattice, const uint8_t* src, uint8_t* 
 }
 
 void lattice_tetrahedral_run(const uint8_t* lattice, const uint8_t* src, uint8_t* dst, size_t count) {
-  for (size_t i = 0; i < count; ++i) tetrahedral_pixel(lattice, src + 4 * i, dst + 4 * i);
+  for (size_t i = 0; i < count; ++i) tetrahedral_pixel<LatticeNodes>(lattice, src + 4 * i, dst + 4 * i);
 }
 
 void lattice_nearest_run(const uint8_t* lattice, const uint8_t* src, uint8_t* dst, size_t count) {
@@ -188,4 +188,8 @@ void lattice_rows_from(const uint8_t* lattice, uint8_t* rows) {
 void lattice_trilinear_rows_run(const uint8_t* rows, const uint8_t* src, uint8_t* dst, size_t count,
                                 int32_t blendWeight) {
   for (size_t i = 0; i < count; ++i) trilinear_pixel<RowNodes>(rows, src + 4 * i, dst + 4 * i, blendWeight);
+}
+
+void lattice_tetrahedral_rows_run(const uint8_t* rows, const uint8_t* src, uint8_t* dst, size_t count) {
+  for (size_t i = 0; i < count; ++i) tetrahedral_pixel<RowNodes>(rows, src + 4 * i, dst + 4 * i);
 }

@@ -53,12 +53,12 @@ void lattice_tetrahedral_run(const uint8_t* lattice, const uint8_t* src, uint8_t
 // Nearest: the node round(v * 63 / 255) on each axis, its bytes unchanged.
 void lattice_nearest_run(const uint8_t* lattice, const uint8_t* src, uint8_t* dst, size_t count);
 
-// The lattice as the trilinear vector kernel reads it: rows of the 5 nodes of 4 cells along
-// blue (blue nodes 4q ... 4q + 4; the last row's fifth node is padding), then green, then
-// the row's blue quarter q, then red, each node byte less 128. A cell's 8 nodes lie in 4
-// rows 15 and 15360 bytes apart, in about 2.7 cache lines of 64 bytes where the lattice
-// itself spreads them over 4.4, for 983,040 bytes in place of 786,432. The rows lie
-// kLatticeRowsLead bytes into their buffer, after a zero byte, and 7 zero bytes follow
+// The lattice as the trilinear and tetrahedral vector kernels read it: rows of the 5 nodes
+// of 4 cells along blue (blue nodes 4q ... 4q + 4; the last row's fifth node is padding),
+// then green, then the row's blue quarter q, then red, each node byte less 128. A cell's 8
+// nodes lie in 4 rows 15 and 15360 bytes apart, in about 2.7 cache lines of 64 bytes where
+// the lattice itself spreads them over 4.4, for 983,040 bytes in place of 786,432. The rows
+// lie kLatticeRowsLead bytes into their buffer, after a zero byte, and 7 zero bytes follow
 // them: a vector kernel may read a cell's nodes in 32 bytes from the byte before its node
 // below, on its row and on the row above along red.
 constexpr uint32_t kLatticeRowCells = 4;
@@ -80,3 +80,6 @@ void lattice_rows_from(const uint8_t* lattice, uint8_t* rows);
 // lattice_trilinear_run's bytes, read from the rows of the same lattice.
 void lattice_trilinear_rows_run(const uint8_t* rows, const uint8_t* src, uint8_t* dst, size_t count,
                                 int32_t blendWeight);
+
+// lattice_tetrahedral_run's bytes, read from the rows of the same lattice.
+void lattice_tetrahedral_rows_run(const uint8_t* rows, const uint8_t* src, uint8_t* dst, size_t count);
