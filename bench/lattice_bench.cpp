@@ -1,15 +1,17 @@
 // The lattice filters and point_table against their yardsticks in the same run.
 //
 // CPU (the engine makes no threads; everything here is one thread): FilterTableRS in each
-// "interpolation" mode (and trilinear at strength 0.5) and point_table on 4096 x 4096
-// (memory-bound) and 1920 x 1080 (cache-resident) RGBA images, smooth and random (a
-// random image defeats the caches on the 786,432-byte lattice and the 983,040 bytes of its
-// rows, which trilinear reads), against a memcpy of the same bytes and a frozen plain
-// 256-entry table loop. "random_red_half" is the random image with red below 128, whose
-// pixels read 33 of the 64 red planes (405,504 bytes of the lattice, 506,880 of the rows,
-// about a 512 KB L2): how much of the random image's cost is the lattice not fitting L2.
+// "interpolation" mode (and trilinear and tetrahedral at strength 0.5) and point_table on
+// 4096 x 4096 (memory-bound) and 1920 x 1080 (cache-resident) RGBA images, smooth and
+// random (a random image defeats the caches on the 786,432-byte lattice and the 983,040
+// bytes of its rows, which trilinear and tetrahedral read, nearest the lattice), against a
+// memcpy of the same bytes and a frozen plain 256-entry table loop. "random_red_half" is
+// the random image with red below 128, whose pixels read 33 of the 64 red planes (405,504
+// bytes of the lattice, 506,880 of the rows, about a 512 KB L2): how much of the random
+// image's cost is the lattice not fitting L2.
 // "smooth_relaid" changes a byte of the lattice before every run, so that each run lays out
-// the rows again: the cost of a lattice that changes between frames.
+// the rows again (trilinear's and tetrahedral's alike): the cost of a lattice that changes
+// between frames.
 // GL: FilterTableGL in each mode against the pass-through "NoneFilter" on the same
 // targets, each draw finished with glFinish (llvmpipe uses every core unless
 // LP_NUM_THREADS says otherwise).
@@ -178,6 +180,7 @@ bool register_lattice_benchmarks() {
             mode.value, false);
       }
       add("Lattice/FilterTableRS_half/trilinear" + image + at, cpu_filter_table, size, kind, 0.5f, 0, false);
+      add("Lattice/FilterTableRS_half/tetrahedral" + image + at, cpu_filter_table, size, kind, 0.5f, 1, false);
       add("Lattice/point_table" + image + at, cpu_point_table, size, random);
     }
     add("Lattice/FilterTableRS/trilinear/random_red_half" + at, cpu_filter_table, size, Image::kRandomRedHalf, 1.0f, 0,

@@ -76,6 +76,8 @@ HWY_INLINE ByteVec PackedBytes(ValueVec first, ValueVec second) {
 // less 128 and the weights sum to 255, so each sum is exact in a signed 16-bit lane.
 class TetrahedralPixels {
  public:
+  // Measured slower with the source prefetched (LatticeGroup) on a random image, though
+  // faster on a smooth one.
   static constexpr bool kPrefetchesSource = false;
 
   explicit TetrahedralPixels(const uint8_t* latticeRows) : rows(latticeRows) {}
