@@ -2,7 +2,8 @@
 // blend, on the best vector target of the processor, chosen at run time. It reads the
 // lattice's rows (simd/lattice_kernels.h) as the trilinear kernel does: every node of each
 // pixel's cell, the four off its path weighed by zero, which on AVX-512 takes two loads a
-// pixel where the four nodes of the path alone would take four gathers a group.
+// pixel where the four nodes of the path alone would take four gathers a group; on SVE,
+// whose gathers are cheap beside its byte shuffles, the path's nodes alone.
 #include <cstddef>
 #include <cstdint>
 
@@ -39,6 +40,72 @@ constexpr Shuffle EveryPixel(const uint8_t (&pattern)[4]) {
   }
   return Repeated(s);
 }
+
+#if HWY_HAVE_SCALABLE
+
+// Pixels whose weights a and b (in both lanes) are equal.
+HWY_INLINE hn::Mask<PixelTag> EqualWeights(PairVec a, PairVec b) {
+  return hn::MaskFromVec(hn::BitCast(PixelTag(), hn::VecFromMask(PairTag(), hn::Eq(a, b))));
+}
+
+// From CellOf's weights (w in both bytes of each 16-bit lane), the first lane's w in both
+// lanes of the pixel, and the second's.
+constexpr Shuffle kFirstWeight = EveryPixel({0, kZ, 0, kZ}), kSecondWeight = EveryPixel({2, kZ, 2, kZ});
+
+// One group's pixels for LatticeRunOf (a class: a lambda is kept out of line), from the
+// four nodes of each pixel's path alone, in 32-bit gathers from the lattice's rows. With
+// scalable vectors (SVE) a gather fetches a whole vector of nodes in one instruction while
+// a byte shuffle takes several, and the other targets' kernel of all eight corners takes
+// twice the instructions of this one. The path from the node below to the node above steps
+// first the axis of the largest weight, last that of the smallest, with the plain kernel's
+// choice among equal weights. The rows' trailing bytes let the node above be read whole,
+// the last one too.
+class TetrahedralPixels {
+ public:
+  static constexpr bool kPrefetchesSource = false;
+
+  explicit TetrahedralPixels(const uint8_t* latticeRows) : rows(latticeRows) {}
+
+  template <class Blend>
+  HWY_INLINE PixelVec operator()(PixelVec p, Blend, int32_t k) const {
+    const PixelTag d;
+    const hn::RebindToSigned<PixelTag> di;
+    const uint32_t* base = reinterpret_cast<const uint32_t*>(rows + kLatticeRowsLead);
+    PixelVec n0;
+    PairVec redBlueToward, greenToward;
+    CellOf(p, n0, redBlueToward, greenToward);
+    const PairVec wr = Shuffled(redBlueToward, kFirstWeight), wb = Shuffled(redBlueToward, kSecondWeight);
+    const PairVec wg = Shuffled(greenToward, kFirstWeight);
+    const PairVec w1 = hn::Max(wr, hn::Max(wg, wb));
+    const PairVec w3 = hn::Min(wr, hn::Min(wg, wb));
+    const PairVec w2 = hn::Sub(hn::Add(wr, hn::Add(wg, wb)), hn::Add(w1, w3));
+    const PixelVec red = hn::Set(d, kRed), green = hn::Set(d, kGreen), blue = hn::Set(d, 3u);
+    const PixelVec first = hn::IfThenElse(EqualWeights(wr, w1), red, hn::IfThenElse(EqualWeights(wg, w1), green, blue));
+    const PixelVec last = hn::IfThenElse(EqualWeights(wb, w3), blue, hn::IfThenElse(EqualWeights(wg, w3), green, red));
+    const PixelVec all = hn::Set(d, kRed + kGreen + 3);
+    // The rows' bytes less 128 back to the nodes' own.
+    const PixelVec centre = hn::Set(d, 0x80808080u);
+    const auto node = [&](PixelVec offset) {
+      return hn::Xor(hn::GatherOffset(d, base, hn::BitCast(di, offset)), centre);
+    };
+    const PixelVec node0 = node(n0);
+    const PixelVec node1 = node(hn::Add(n0, first));
+    const PixelVec node2 = node(hn::Add(n0, hn::Sub(all, last)));
+    const PixelVec node3 = node(hn::Add(n0, all));
+    const PairVec c0 = hn::Sub(hn::Set(PairTag(), 255), w1), c1 = hn::Sub(w1, w2), c2 = hn::Sub(w2, w3), c3 = w3;
+    // Each sum is at most 255 * 255: exact in 16 bits.
+    const PairVec sumRedBlue = hn::Add(hn::Add(hn::Mul(RedBlueOf(node0), c0), hn::Mul(RedBlueOf(node1), c1)),
+                                       hn::Add(hn::Mul(RedBlueOf(node2), c2), hn::Mul(RedBlueOf(node3), c3)));
+    const PairVec sumGreenAlpha = hn::Add(hn::Add(hn::Mul(GreenAlphaOf(node0), c0), hn::Mul(GreenAlphaOf(node1), c1)),
+                                          hn::Add(hn::Mul(GreenAlphaOf(node2), c2), hn::Mul(GreenAlphaOf(node3), c3)));
+    return MergePixels<Blend::value>(Round255(sumRedBlue), Round255(sumGreenAlpha), p, k);
+  }
+
+ private:
+  const uint8_t* rows;
+};
+
+#else
 
 // The corners of a pixel's cell come in two sets of four bytes a pixel, those below along
 // red and those above, each in the order of (green, blue): below and below, below and
@@ -145,6 +212,8 @@ class TetrahedralPixels {
 
   const uint8_t* rows;
 };
+
+#endif
 
 HWY_FLATTEN void TetrahedralRun(const uint8_t* rows, const uint8_t* src, uint8_t* dst, size_t count, int32_t k) {
   LatticeRunOf(src, dst, count, k, TetrahedralPixels(rows));
