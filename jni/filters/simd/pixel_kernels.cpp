@@ -423,16 +423,25 @@ HWY_INLINE void HalationBand(const uint8_t* source, uint8_t* target, int width, 
     // Only within the band: nothing is known of the buffers beyond it.
     const int64_t rowEnd = at + (width - x) * 4;
     const uint8_t* ahead = s + (rowEnd + kHalationAheadBytes <= bytes ? kHalationAheadBytes : 0);
-    // The groups that start before `end` and fit in the row, pixels() giving each.
+    // The groups that start before `end` and fit in the row, pixels() giving each; two a
+    // turn halve the loop's own instructions.
     const auto storeGroups = [&](int64_t end, auto&& pixels) HWY_ATTR {
-      for (; x + lanes <= std::min<int64_t>(end, width); x += lanes, at += lanes * 4) {
+      const auto storeGroup = [&]() HWY_ATTR {
         if constexpr (kStream) {
           hwy::Prefetch(ahead + at);
           hn::Stream(hn::BitCast(d8, pixels()), d8, t + at);
         } else {
           StorePixels(pixels(), t + at);
         }
+        x += lanes;
+        at += lanes * 4;
+      };
+      const int64_t last = std::min<int64_t>(end, width);
+      while (x + 2 * lanes <= last) {
+        storeGroup();
+        storeGroup();
       }
+      if (x + lanes <= last) storeGroup();
     };
     const auto blackened = [&]() HWY_ATTR { return BlackenedPixels(s + at); };
     storeGroups(bright.begin, blackened);
