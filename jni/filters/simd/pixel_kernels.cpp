@@ -369,8 +369,11 @@ HWY_INLINE void HalationPixelsBuffered(const uint8_t* s, uint8_t* t, int64_t n, 
   std::memcpy(t, out, static_cast<size_t>(n) * 4);
 }
 
-// Row by row, each row's tail through ForEachPixelGroup's buffers: for rows narrower than a
-// group and targets off whole pixels.
+// Row by row, each row's tail through ForEachPixelGroup's buffers: images stored the usual
+// way (at 1920 x 1080 this runs faster than one run over the rows as streamed below, 0.57 of
+// memcpy against 0.47, though its loads split across cache lines with buffers 16 bytes off
+// a vector boundary, and black runs, for all they save, won back only half the difference),
+// rows narrower than a group and targets off whole pixels.
 template <bool kBelowIntRange>
 HWY_INLINE void HalationRowByRow(const uint8_t* source, uint8_t* target, int width, int height, int firstRow,
                                  int endRow, int originRow, HalationTerms terms) {
@@ -393,15 +396,14 @@ HWY_INLINE void HalationRowByRow(const uint8_t* source, uint8_t* target, int wid
 // 4096 x 4096 image: a fifth faster at 8 KiB than without, and faster than at 2 KiB).
 constexpr int64_t kHalationAheadBytes = 8192;
 
-// The band's rows, at least a group wide, as one run of groups from the target's first
-// vector boundary on, stored or (kStream) streamed past the caches. A group that crosses the
-// end of a row takes its lanes' rows' terms (the column terms wrap), so that only the band's
-// first and last pixels go through buffers and the groups stay aligned: row by row, a row's
-// ends through buffers (and, streamed, plain stores) cost a 4096 x 4096 image 16 bytes off a
-// vector boundary a tenth of its time, and a 1920 x 1080 one loads split across cache lines.
-// Each row's black columns at either end take a load and a mask a group.
-template <bool kBelowIntRange, bool kStream>
-HWY_INLINE void HalationBand(const uint8_t* source, uint8_t* target, int width, int height, int firstRow, int endRow,
+// The band's rows, at least a group wide, as one run of groups streamed past the caches from
+// the target's first vector boundary on. A group that crosses the end of a row takes its
+// lanes' rows' terms (the column terms wrap), so that only the band's first and last pixels
+// go through buffers: row by row, a row's ends through buffers and plain stores cost a
+// 4096 x 4096 image 16 bytes off a vector boundary a tenth of its time. Each row's black
+// columns at either end take a load and a mask a group.
+template <bool kBelowIntRange>
+HWY_INLINE void HalationBandStreamed(const uint8_t* source, uint8_t* target, int width, int height, int firstRow, int endRow,
                              int originRow, HalationTerms terms) {
   const FloatTag df;
   const float* columns = terms.columns;
@@ -427,12 +429,8 @@ HWY_INLINE void HalationBand(const uint8_t* source, uint8_t* target, int width, 
     // turn halve the loop's own instructions.
     const auto storeGroups = [&](int64_t end, auto&& pixels) HWY_ATTR {
       const auto storeGroup = [&]() HWY_ATTR {
-        if constexpr (kStream) {
-          hwy::Prefetch(ahead + at);
-          hn::Stream(hn::BitCast(d8, pixels()), d8, t + at);
-        } else {
-          StorePixels(pixels(), t + at);
-        }
+        hwy::Prefetch(ahead + at);
+        hn::Stream(hn::BitCast(d8, pixels()), d8, t + at);
         x += lanes;
         at += lanes * 4;
       };
@@ -459,15 +457,11 @@ HWY_INLINE void HalationBand(const uint8_t* source, uint8_t* target, int width, 
     // The first width - x lanes in this row, the others in the next from its column 0.
     const auto thisRow = hn::FirstN(df, static_cast<size_t>(width - x));
     const FloatVec bothRows = hn::IfThenElse(thisRow, rowTerms, hn::Set(df, HalationRowTerm(y + 1, height)));
-    if constexpr (kStream) {
-      hn::Stream(hn::BitCast(d8, HalationPixels<kBelowIntRange>(s + at, columns + x, k, bothRows)), d8, t + at);
-    } else {
-      StorePixels(HalationPixels<kBelowIntRange>(s + at, columns + x, k, bothRows), t + at);
-    }
+    hn::Stream(hn::BitCast(d8, HalationPixels<kBelowIntRange>(s + at, columns + x, k, bothRows)), d8, t + at);
     at += lanes * 4;
     x += lanes - width;
   }
-  if constexpr (kStream) hwy::FlushStream();
+  hwy::FlushStream();
 }
 
 template <bool kBelowIntRange>
@@ -476,12 +470,8 @@ HWY_INLINE void HalationRowsOf(const uint8_t* source, uint8_t* target, int width
   const int64_t lanes = static_cast<int64_t>(hn::Lanes(FloatTag()));
   // A target off whole pixels is stored row by row.
   const bool pixelAligned = reinterpret_cast<uintptr_t>(target) % 4 == 0;
-  if (pixelAligned && width >= lanes) {
-    if (stream) {
-      HalationBand<kBelowIntRange, true>(source, target, width, height, firstRow, endRow, originRow, terms);
-    } else {
-      HalationBand<kBelowIntRange, false>(source, target, width, height, firstRow, endRow, originRow, terms);
-    }
+  if (stream && pixelAligned && width >= lanes) {
+    HalationBandStreamed<kBelowIntRange>(source, target, width, height, firstRow, endRow, originRow, terms);
     return;
   }
   HalationRowByRow<kBelowIntRange>(source, target, width, height, firstRow, endRow, originRow, terms);
