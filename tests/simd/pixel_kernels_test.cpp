@@ -292,21 +292,28 @@ TEST(SimdKernels, RingBlend) {
   });
 }
 
-// Copies, streamed or not, to targets at every pixel offset from a vector boundary and at
-// odd byte offsets.
+// Copies, stored the usual way, streamed, or streamed and fenced after the copy, to targets at
+// every pixel offset from a vector boundary and at odd byte offsets.
 TEST(SimdKernels, CopyPixels) {
+  enum class Stores { kPlain, kStreamed, kStreamedFencedAfter };
   const Bytes source = randomBytes(4101 * 4 + 3, 17);
   forEveryTarget([&] {
     for (int64_t count : {0, 1, 7, 8, 9, 16, 63, 64, 65, 4099}) {
       for (int offset : {0, 1, 4, 8, 12, 20, 36, 60}) {
-        for (bool stream : {false, true}) {
-          SCOPED_TRACE(::testing::Message() << count << " pixels, offset " << offset << (stream ? ", streamed" : ""));
+        for (Stores stores : {Stores::kPlain, Stores::kStreamed, Stores::kStreamedFencedAfter}) {
+          SCOPED_TRACE(::testing::Message() << count << " pixels, offset " << offset << ", stores "
+                                            << static_cast<int>(stores));
           alignas(64) static uint8_t expected[4101 * 4 + 64], actual[4101 * 4 + 64];
           const Bytes before = randomBytes(sizeof(expected), 18);
           std::copy(before.begin(), before.end(), expected);
           std::copy(before.begin(), before.end(), actual);
           std::memcpy(expected + offset, source.data() + 1, static_cast<size_t>(count) * 4);
-          copy_pixels(actual + offset, source.data() + 1, count, stream);
+          if (stores == Stores::kStreamedFencedAfter) {
+            stream_pixels_unfenced(actual + offset, source.data() + 1, count);
+            finish_streamed_stores();
+          } else {
+            copy_pixels(actual + offset, source.data() + 1, count, stores == Stores::kStreamed);
+          }
           ASSERT_TRUE(std::equal(expected, expected + sizeof(expected), actual)) << "copied";
         }
       }

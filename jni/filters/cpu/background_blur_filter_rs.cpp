@@ -88,7 +88,8 @@ constexpr int64_t kRingPrefetchBytes = int64_t{64} << 10;
 
 // A copied run of a row beside the ring, which is written the usual way: streamed, only the
 // cache lines of the target that the run fills whole, since a line written in part by
-// streaming stores and in part by plain ones costs far more than either.
+// streaming stores and in part by plain ones costs far more than either. The streamed lines
+// are left unfenced: blur_rows fences them once, after its last row.
 void copy_run(unsigned char* to, const unsigned char* from, int64_t count, bool stream) {
   constexpr int64_t kLinePixels = 16;
   const int64_t lineOffset = static_cast<int64_t>(reinterpret_cast<uintptr_t>(to) % (kLinePixels * 4));
@@ -99,7 +100,7 @@ void copy_run(unsigned char* to, const unsigned char* from, int64_t count, bool 
   const int64_t head = std::min(count, (kLinePixels - lineOffset / 4) % kLinePixels);
   const int64_t lines = (count - head) / kLinePixels * kLinePixels;
   copy_pixels(to, from, head, false);
-  copy_pixels(to + head * 4, from + head * 4, lines, true);
+  stream_pixels_unfenced(to + head * 4, from + head * 4, lines);
   copy_pixels(to + (head + lines) * 4, from + (head + lines) * 4, count - head - lines, false);
 }
 
@@ -150,6 +151,7 @@ void blur_rows(unsigned char* source, unsigned char* target, int width, int64_t 
       x = end;
     }
   }
+  if (stream) finish_streamed_stores();
 }
 
 }  // namespace

@@ -55,6 +55,10 @@ void CopyPixels(uint8_t* to, const uint8_t* from, int64_t count, bool) {
   std::memcpy(to, from, static_cast<size_t>(count) * 4);
 }
 
+void StreamPixelsUnfenced(uint8_t* to, const uint8_t* from, int64_t count) {
+  std::memcpy(to, from, static_cast<size_t>(count) * 4);
+}
+
 #else
 
 // The channels as planes, one byte lane per pixel, each through its own table.
@@ -692,21 +696,28 @@ void MirrorPixels(uint8_t* to, const uint8_t* from, int64_t x0, int64_t x1, int6
   });
 }
 
-void CopyPixels(uint8_t* to, const uint8_t* from, int64_t count, bool stream) {
+HWY_INLINE void StreamedCopy(uint8_t* to, const uint8_t* from, int64_t count, bool fence) {
   const auto pixels = [&](int64_t i) HWY_ATTR { return LoadPixels(from + i * 4); };
   const auto plain = [&](int64_t first, int64_t n) {
     std::memcpy(to + first * 4, from + first * 4, static_cast<size_t>(n) * 4);
   };
+  StreamPixelRun(to, count, pixels, plain, fence);
+}
+
+void StreamPixelsUnfenced(uint8_t* to, const uint8_t* from, int64_t count) { StreamedCopy(to, from, count, false); }
+
+void CopyPixels(uint8_t* to, const uint8_t* from, int64_t count, bool stream) {
   if (stream) {
-    StreamPixelRun(to, count, pixels, plain);
+    StreamedCopy(to, from, count, true);
     return;
   }
+  const auto pixels = [&](int64_t i) HWY_ATTR { return LoadPixels(from + i * 4); };
   // Vectors, not the library copy, which is slow for runs of a row's length on some
   // processors.
   const int64_t lanes = static_cast<int64_t>(hn::Lanes(PixelTag()));
   int64_t i = 0;
   for (; i + lanes <= count; i += lanes) StorePixels(pixels(i), to + i * 4);
-  plain(i, count - i);
+  std::memcpy(to + i * 4, from + i * 4, static_cast<size_t>(count - i) * 4);
 }
 
 #endif
@@ -725,6 +736,7 @@ HWY_EXPORT(HalationRows);
 HWY_EXPORT(RingBlend);
 HWY_EXPORT(MirrorPixels);
 HWY_EXPORT(CopyPixels);
+HWY_EXPORT(StreamPixelsUnfenced);
 
 }  // namespace render_engine_simd
 
@@ -787,6 +799,12 @@ void mirror_pixels(unsigned char* to, const unsigned char* from, int64_t x0, int
 void copy_pixels(unsigned char* to, const unsigned char* from, int64_t count, bool stream) {
   PIXEL_KERNEL(CopyPixels, kOtherKernelsNeonUpTo)(to, from, count, stream);
 }
+
+void stream_pixels_unfenced(unsigned char* to, const unsigned char* from, int64_t count) {
+  PIXEL_KERNEL(StreamPixelsUnfenced, kOtherKernelsNeonUpTo)(to, from, count);
+}
+
+void finish_streamed_stores() { hwy::FlushStream(); }
 
 void prefetch_pixels(const unsigned char* from, int64_t count) {
   constexpr int64_t kLineBytes = 64;

@@ -24,6 +24,14 @@ void mirror_pixels(unsigned char* to, const unsigned char* from, int64_t x0, int
                    int64_t keepEnd, int64_t c, bool stream);
 // to[i] = from[i] for `count` pixels of runs that do not overlap.
 void copy_pixels(unsigned char* to, const unsigned char* from, int64_t count, bool stream);
+// copy_pixels streamed, but without the store fence that ends it: for a caller that streams
+// a run or more on every row, which ends them all with one finish_streamed_stores() before
+// another thread may read the pixels. A fence costs far more than a row's short run: on a
+// 4096 x 4096 background blur, one a row took a tenth of the filter's time.
+void stream_pixels_unfenced(unsigned char* to, const unsigned char* from, int64_t count);
+// Orders every streamed store before it ahead of every store after it (a no-op where stores
+// are not streamed).
+void finish_streamed_stores();
 // Asks the caches for `count` pixels from `from` on, ahead of a run that is read soon but does
 // not follow the run read before it in memory, whose start the processor's own prefetching
 // would only find by missing it.

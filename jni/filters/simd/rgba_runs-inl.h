@@ -68,9 +68,10 @@ HWY_INLINE void StorePixels(PixelVec v, uint8_t* p) {
 // Pixels 0 .. count - 1 of a run into t, vector(i) giving pixels i .. i + lanes - 1 and
 // plain(first, n) writing n pixels one by one with the same bytes: streamed past the caches
 // from the target's first vector boundary on, for outputs far larger than the caches (a
-// target not aligned to whole pixels is stored the usual way).
+// target not aligned to whole pixels is stored the usual way). Without `fence` the streamed
+// stores are left for the caller to fence (hwy::FlushStream) after its last run.
 template <class Vector, class Plain>
-HWY_INLINE void StreamPixelRun(uint8_t* t, int64_t count, Vector&& vector, Plain&& plain) {
+HWY_INLINE void StreamPixelRun(uint8_t* t, int64_t count, Vector&& vector, Plain&& plain, bool fence = true) {
   const PixelTag d;
   const hn::Repartition<uint8_t, PixelTag> d8;
   const int64_t lanes = static_cast<int64_t>(hn::Lanes(d));
@@ -82,7 +83,7 @@ HWY_INLINE void StreamPixelRun(uint8_t* t, int64_t count, Vector&& vector, Plain
     i = std::min(count, misaligned == 0 ? 0 : lanes - misaligned / 4);
     plain(0, i);
     for (; i + lanes <= count; i += lanes) hn::Stream(hn::BitCast(d8, vector(i)), d8, t + i * 4);
-    hwy::FlushStream();
+    if (fence) hwy::FlushStream();
   }
   plain(i, count - i);
 }
