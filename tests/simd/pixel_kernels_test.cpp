@@ -275,18 +275,23 @@ TEST(SimdKernels, RingBlend) {
       {0, 300, 150, -2147483647, -3.0f},
   };
   // Two rows of 300 pixels, the rings on the first: a blend that asks for the pixels a row on
-  // as it goes takes its turns a cache line at a time, and leaves the second row as it was.
+  // as it goes, or streams its whole lines, takes its turns a cache line at a time, and leaves
+  // the second row as it was.
   const Bytes source = levelSweep(600, 11);
   forEveryTarget([&] {
     for (const int64_t prefetchOffset : {int64_t{0}, int64_t{300 * 4}}) {
-      for (const Ring& ring : rings) {
-        Bytes expected = levelSweep(600, 12);
-        std::reverse(expected.begin(), expected.end());
-        Bytes actual = expected;
-        ring_blend_plain(expected.data(), source.data(), ring.x0, ring.x1, ring.cx, ring.offset, ring.band);
-        ring_blend(actual.data(), source.data(), ring.x0, ring.x1, ring.cx, ring.offset, ring.band, prefetchOffset);
-        ASSERT_EQ(actual, expected) << ring.x0 << ".." << ring.x1 << " around " << ring.cx << ", asking "
-                                    << prefetchOffset << " bytes ahead";
+      for (const bool stream : {false, true}) {
+        for (const Ring& ring : rings) {
+          Bytes expected = levelSweep(600, 12);
+          std::reverse(expected.begin(), expected.end());
+          Bytes actual = expected;
+          ring_blend_plain(expected.data(), source.data(), ring.x0, ring.x1, ring.cx, ring.offset, ring.band);
+          ring_blend(actual.data(), source.data(), ring.x0, ring.x1, ring.cx, ring.offset, ring.band, prefetchOffset,
+                     stream);
+          if (stream) finish_streamed_stores();
+          ASSERT_EQ(actual, expected) << ring.x0 << ".." << ring.x1 << " around " << ring.cx << ", asking "
+                                      << prefetchOffset << " bytes ahead" << (stream ? ", streamed" : "");
+        }
       }
     }
   });

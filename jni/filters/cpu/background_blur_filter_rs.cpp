@@ -142,7 +142,7 @@ void blur_rows(unsigned char* source, unsigned char* target, int width, int64_t 
       if (dx >= -keep && dx <= keep) {
         // Inside the focus: the target keeps its pixels.
       } else if (dx >= -reach && dx <= reach) {
-        ring_blend(d, s, x, end, cx, dy2 - inner, band, ringPrefetchOffset);
+        ring_blend(d, s, x, end, cx, dy2 - inner, band, ringPrefetchOffset, stream);
       } else if (apart) {
         copy_run(d + x * 4, s + x * 4, end - x, stream);
       } else if (s != d) {

@@ -42,7 +42,7 @@ void HalationRows(const uint8_t* source, uint8_t* target, int width, int height,
 }
 
 void RingBlend(uint8_t* target, const uint8_t* source, int64_t x0, int64_t x1, int64_t cx, int64_t offset, float band,
-               int64_t) {
+               int64_t, bool) {
   ring_blend_plain(target, source, x0, x1, cx, offset, band);
 }
 
@@ -591,10 +591,12 @@ struct RingBlender {
 };
 #endif
 
-// kBelowIntRange: every blended value stays below 2^31 (see RingBlend).
-template <bool kBelowIntRange>
-HWY_INLINE void RingBlendOf(uint8_t* target, const uint8_t* source, int64_t x0, int64_t x1, int64_t cx, int64_t offset,
-                            float band, int64_t prefetchOffset) {
+// kBelowIntRange: every blended value stays below 2^31 (see RingBlend). kStream: the target
+// from x0 on is aligned to a cache line and taken a whole line at a time, streamed past the
+// caches without a fence.
+template <bool kBelowIntRange, bool kStream>
+HWY_INLINE void RingRunOf(uint8_t* target, const uint8_t* source, int64_t x0, int64_t x1, int64_t cx, int64_t offset,
+                          float band, int64_t prefetchOffset) {
   const IntTag di;
   const FloatTag df;
   const int32_t lanes = static_cast<int32_t>(hn::Lanes(di));
@@ -614,20 +616,27 @@ HWY_INLINE void RingBlendOf(uint8_t* target, const uint8_t* source, int64_t x0, 
     const FloatVec fraction = hn::Div(hn::ConvertTo(df, squared), bands);
     squared = hn::Add(squared, step);
     step = hn::Add(step, stepGrowth);
-    StorePixels(blend(LoadPixels(s), LoadPixels(t), fraction), t);
+    const PixelVec pixels = blend(LoadPixels(s), LoadPixels(t), fraction);
+    if constexpr (kStream) {
+      const hn::Repartition<uint8_t, PixelTag> d8;
+      hn::Stream(hn::BitCast(d8, pixels), d8, t);
+    } else {
+      StorePixels(pixels, t);
+    }
   };
   const uint8_t* s = source + x0 * 4;
   uint8_t* t = target + x0 * 4;
   int64_t i = 0;
-  if (prefetchOffset != 0) {
+  if (prefetchOffset != 0 || kStream) {
     // A cache line of each buffer a turn, with the request for the line prefetchOffset
     // bytes on in each.
-    constexpr int64_t kLineBytes = 64;
-    const int64_t groupsPerLine = std::max<int64_t>(1, kLineBytes / (lanes * 4));
+    const int64_t groupsPerLine = std::max<int64_t>(1, kCacheLineBytes / (lanes * 4));
     const int64_t linePixels = groupsPerLine * lanes;
     for (; i + linePixels <= x1 - x0; i += linePixels) {
-      hwy::Prefetch(s + i * 4 + prefetchOffset);
-      hwy::Prefetch(t + i * 4 + prefetchOffset);
+      if (prefetchOffset != 0) {
+        hwy::Prefetch(s + i * 4 + prefetchOffset);
+        hwy::Prefetch(t + i * 4 + prefetchOffset);
+      }
       for (int64_t g = 0; g < groupsPerLine; ++g) blended(s + (i + g * lanes) * 4, t + (i + g * lanes) * 4);
     }
   }
@@ -637,16 +646,38 @@ HWY_INLINE void RingBlendOf(uint8_t* target, const uint8_t* source, int64_t x0, 
                     });
 }
 
+// Streamed, the run's whole cache lines of the target go past the caches and the partial
+// ones at either end the usual way, since a line written in part by streaming stores and in
+// part by plain ones costs far more than either (vectors longer than a line are not
+// streamed).
+template <bool kBelowIntRange>
+HWY_INLINE void RingBlendOf(uint8_t* target, const uint8_t* source, int64_t x0, int64_t x1, int64_t cx, int64_t offset,
+                            float band, int64_t prefetchOffset, bool stream) {
+  const int64_t lineOffset = static_cast<int64_t>(reinterpret_cast<uintptr_t>(target + x0 * 4) % kCacheLineBytes);
+  const int64_t vectorBytes = static_cast<int64_t>(hn::Lanes(IntTag()) * 4);
+  if (!stream || lineOffset % 4 != 0 || vectorBytes > kCacheLineBytes) {
+    RingRunOf<kBelowIntRange, false>(target, source, x0, x1, cx, offset, band, prefetchOffset);
+    return;
+  }
+  constexpr int64_t kLinePixels = kCacheLineBytes / 4;
+  const int64_t head = std::min(x1 - x0, (kLinePixels - lineOffset / 4) % kLinePixels);
+  const int64_t lines = (x1 - x0 - head) / kLinePixels * kLinePixels;
+  const int64_t tail = x0 + head + lines;
+  RingRunOf<kBelowIntRange, false>(target, source, x0, x0 + head, cx, offset, band, prefetchOffset);
+  RingRunOf<kBelowIntRange, true>(target, source, x0 + head, tail, cx, offset, band, prefetchOffset);
+  RingRunOf<kBelowIntRange, false>(target, source, tail, x1, cx, offset, band, prefetchOffset);
+}
+
 // The squared distances fit 32 bits, so a band of 2^9 or more keeps the fraction within
 // 2^22 and every blended value, (s - d) fraction + d, far below 2^31: the clamp at 255 can
 // go, the packing to bytes saturates.
 HWY_FLATTEN void RingBlend(uint8_t* target, const uint8_t* source, int64_t x0, int64_t x1, int64_t cx, int64_t offset,
-                           float band, int64_t prefetchOffset) {
+                           float band, int64_t prefetchOffset, bool stream) {
   if (x1 <= x0) return;
   if (std::fabs(band) >= 512.0f) {
-    RingBlendOf<true>(target, source, x0, x1, cx, offset, band, prefetchOffset);
+    RingBlendOf<true>(target, source, x0, x1, cx, offset, band, prefetchOffset, stream);
   } else {
-    RingBlendOf<false>(target, source, x0, x1, cx, offset, band, prefetchOffset);
+    RingBlendOf<false>(target, source, x0, x1, cx, offset, band, prefetchOffset, stream);
   }
 }
 
@@ -787,8 +818,8 @@ void halation_rows(const unsigned char* source, unsigned char* target, int width
 }
 
 void ring_blend(unsigned char* target, const unsigned char* source, int64_t x0, int64_t x1, int64_t cx, int64_t offset,
-                float band, int64_t prefetchOffset) {
-  PIXEL_KERNEL(RingBlend, kOtherKernelsNeonUpTo)(target, source, x0, x1, cx, offset, band, prefetchOffset);
+                float band, int64_t prefetchOffset, bool stream) {
+  PIXEL_KERNEL(RingBlend, kOtherKernelsNeonUpTo)(target, source, x0, x1, cx, offset, band, prefetchOffset, stream);
 }
 
 void mirror_pixels(unsigned char* to, const unsigned char* from, int64_t x0, int64_t x1, int64_t keepBegin,
@@ -807,7 +838,6 @@ void stream_pixels_unfenced(unsigned char* to, const unsigned char* from, int64_
 void finish_streamed_stores() { hwy::FlushStream(); }
 
 void prefetch_pixels(const unsigned char* from, int64_t count) {
-  constexpr int64_t kLineBytes = 64;
-  for (int64_t offset = 0; offset < count * 4; offset += kLineBytes) hwy::Prefetch(from + offset);
+  for (int64_t offset = 0; offset < count * 4; offset += kCacheLineBytes) hwy::Prefetch(from + offset);
 }
 #endif

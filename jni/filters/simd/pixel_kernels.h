@@ -17,9 +17,10 @@ void halation_rows(const unsigned char* source, unsigned char* target, int width
                    float scale, bool stream, int originRow = 0);
 // With a prefetchOffset other than 0 it also asks the caches, as it goes, for the pixels that
 // many bytes beyond those it blends, in both buffers (which must hold them); the bytes are
-// the same.
+// the same. With `stream` it writes the whole cache lines of the target past the caches,
+// without a fence, as stream_pixels_unfenced does.
 void ring_blend(unsigned char* target, const unsigned char* source, int64_t x0, int64_t x1, int64_t cx, int64_t offset,
-                float band, int64_t prefetchOffset = 0);
+                float band, int64_t prefetchOffset = 0, bool stream = false);
 void mirror_pixels(unsigned char* to, const unsigned char* from, int64_t x0, int64_t x1, int64_t keepBegin,
                    int64_t keepEnd, int64_t c, bool stream);
 // to[i] = from[i] for `count` pixels of runs that do not overlap.
@@ -44,3 +45,7 @@ const char* other_pixel_kernels_target();
 // Whether an image of `bytes` bytes is written faster past the caches: the output of one
 // that size would not stay in them anyway.
 inline bool stream_stores_pay(int64_t bytes) { return bytes >= (int64_t{32} << 20); }
+
+// The cache line that streamed runs fill whole (and prefetches ask for) on the processors we
+// run on.
+constexpr int64_t kCacheLineBytes = 64;
