@@ -91,17 +91,15 @@ constexpr int64_t kRingPrefetchBytes = int64_t{64} << 10;
 // streaming stores and in part by plain ones costs far more than either. The streamed lines
 // are left unfenced: blur_rows fences them once, after its last row.
 void copy_run(unsigned char* to, const unsigned char* from, int64_t count, bool stream) {
-  constexpr int64_t kLinePixels = 16;
-  const int64_t lineOffset = static_cast<int64_t>(reinterpret_cast<uintptr_t>(to) % (kLinePixels * 4));
-  if (!stream || lineOffset % 4 != 0) {
+  LineSplit split;
+  if (!stream || !split_at_lines(to, count, split)) {
     copy_pixels(to, from, count, stream);
     return;
   }
-  const int64_t head = std::min(count, (kLinePixels - lineOffset / 4) % kLinePixels);
-  const int64_t lines = (count - head) / kLinePixels * kLinePixels;
-  copy_pixels(to, from, head, false);
-  stream_pixels_unfenced(to + head * 4, from + head * 4, lines);
-  copy_pixels(to + (head + lines) * 4, from + (head + lines) * 4, count - head - lines, false);
+  const int64_t tail = split.head + split.lines;
+  copy_pixels(to, from, split.head, false);
+  stream_pixels_unfenced(to + split.head * 4, from + split.head * 4, split.lines);
+  copy_pixels(to + tail * 4, from + tail * 4, count - tail, false);
 }
 
 // Rows firstRow .. endRow - 1 of background_blur_filter_process; the buffers point at the

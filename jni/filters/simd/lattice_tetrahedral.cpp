@@ -122,12 +122,8 @@ constexpr Shuffle kPairAtThird[2] = {Spread(0, 2, 3), Spread(1, 2, 3)};
 
 // The two halves' levels (0 ... 255 in 16-bit lanes) as bytes, each at its pixels' places.
 HWY_INLINE ByteVec PackedBytes(ValueVec first, ValueVec second) {
-#if HWY_TARGET == HWY_AVX3 || HWY_TARGET == HWY_AVX3_DL
-  return ByteVec{_mm512_packus_epi16(first.raw, second.raw)};
-#elif HWY_TARGET == HWY_AVX2
-  return ByteVec{_mm256_packus_epi16(first.raw, second.raw)};
-#elif HWY_TARGET == HWY_SSE4 || HWY_TARGET == HWY_SSSE3
-  return ByteVec{_mm_packus_epi16(first.raw, second.raw)};
+#if HWY_ARCH_X86 && HWY_TARGET != HWY_EMU128
+  return PackUnsigned(first, second);
 #else
   return hn::BitCast(ByteTag(), hn::Or(Shuffled(first, kLowBytes[0]), Shuffled(second, kLowBytes[1])));
 #endif

@@ -653,18 +653,16 @@ HWY_INLINE void RingRunOf(uint8_t* target, const uint8_t* source, int64_t x0, in
 template <bool kBelowIntRange>
 HWY_INLINE void RingBlendOf(uint8_t* target, const uint8_t* source, int64_t x0, int64_t x1, int64_t cx, int64_t offset,
                             float band, int64_t prefetchOffset, bool stream) {
-  const int64_t lineOffset = static_cast<int64_t>(reinterpret_cast<uintptr_t>(target + x0 * 4) % kCacheLineBytes);
   const int64_t vectorBytes = static_cast<int64_t>(hn::Lanes(IntTag()) * 4);
-  if (!stream || lineOffset % 4 != 0 || vectorBytes > kCacheLineBytes) {
+  LineSplit split;
+  if (!stream || vectorBytes > kCacheLineBytes || !split_at_lines(target + x0 * 4, x1 - x0, split)) {
     RingRunOf<kBelowIntRange, false>(target, source, x0, x1, cx, offset, band, prefetchOffset);
     return;
   }
-  constexpr int64_t kLinePixels = kCacheLineBytes / 4;
-  const int64_t head = std::min(x1 - x0, (kLinePixels - lineOffset / 4) % kLinePixels);
-  const int64_t lines = (x1 - x0 - head) / kLinePixels * kLinePixels;
-  const int64_t tail = x0 + head + lines;
-  RingRunOf<kBelowIntRange, false>(target, source, x0, x0 + head, cx, offset, band, prefetchOffset);
-  RingRunOf<kBelowIntRange, true>(target, source, x0 + head, tail, cx, offset, band, prefetchOffset);
+  const int64_t lines = x0 + split.head;
+  const int64_t tail = lines + split.lines;
+  RingRunOf<kBelowIntRange, false>(target, source, x0, lines, cx, offset, band, prefetchOffset);
+  RingRunOf<kBelowIntRange, true>(target, source, lines, tail, cx, offset, band, prefetchOffset);
   RingRunOf<kBelowIntRange, false>(target, source, tail, x1, cx, offset, band, prefetchOffset);
 }
 

@@ -7,6 +7,7 @@
 // stream_stores_pay); the bytes are the same.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 void channel_tables(const unsigned char* source, unsigned char* target, int64_t count, const unsigned char* red,
@@ -49,3 +50,21 @@ inline bool stream_stores_pay(int64_t bytes) { return bytes >= (int64_t{32} << 2
 // The cache line that streamed runs fill whole (and prefetches ask for) on the processors we
 // run on.
 constexpr int64_t kCacheLineBytes = 64;
+
+// A run of pixels split at the cache lines of its target: the `head` pixels before its first
+// line boundary, then `lines` pixels that fill whole lines, then the rest.
+struct LineSplit {
+  int64_t head;
+  int64_t lines;
+};
+
+// The split of a run of `count` pixels at `to`; false for a target not aligned to whole
+// pixels, whose lines no run of pixels fills.
+inline bool split_at_lines(const unsigned char* to, int64_t count, LineSplit& split) {
+  constexpr int64_t kLinePixels = kCacheLineBytes / 4;
+  const int64_t lineOffset = static_cast<int64_t>(reinterpret_cast<uintptr_t>(to) % kCacheLineBytes);
+  if (lineOffset % 4 != 0) return false;
+  split.head = std::min(count, (kLinePixels - lineOffset / 4) % kLinePixels);
+  split.lines = (count - split.head) / kLinePixels * kLinePixels;
+  return true;
+}
